@@ -1,0 +1,106 @@
+// Display and 2D drawing: the display with its front and back images, 16-bit pixel
+// packing, the lock that hands the back image to the rasterisers, solid fills,
+// presentation, flat triangles, clipped lines, text, the frame clock and the
+// diagnostic log.
+//
+// Owns: the display state (display_width ... pixel_format, Pack_Rgb16), the clip
+// rectangle, front_surface/back_surface, back_lock, palette, triangle_calls,
+// frame_start_ms and log_stream.
+//
+// Frame order: fills and text while unlocked; Back_Buffer_Lock; every triangle and
+// line into back_lock; Back_Buffer_Unlock; more text; Display_Present.
+#pragma once
+#include <stdint.h>
+#include <stdio.h>
+
+// ---- Display state -------------------------------------------------------------
+extern int display_width;      // 640 until Display_Open
+extern int display_height;     // 480
+extern int display_bpp;        // 8
+extern int display_windowed;   // 0
+extern int pixel_format;       // 16; 15 means 5.5.5
+typedef int (*PackRgbFunc)(int r, int g, int b);
+extern PackRgbFunc Pack_Rgb16; // null until Display_Open picks one for pixel_format
+
+int Pack_Rgb565(int r, int g, int b);
+int Pack_Rgb555(int r, int g, int b);
+
+// Inclusive clip rectangle every rasteriser clips against.
+extern int clip_min_x, clip_min_y;   // 0, 0
+extern int clip_max_x, clip_max_y;   // 639, 479
+
+// A rectangle with exclusive right and bottom edges.
+struct DisplayRect {
+    int left, top, right, bottom;
+};
+
+enum { DISPLAY_MAX_CLIP_RECTS = 16 };
+
+// A clip list attached to a surface: rectangle fills are clipped to its rectangles.
+struct DisplayClipper {
+    int count;
+    DisplayRect rects[DISPLAY_MAX_CLIP_RECTS];
+    DisplayRect bounds;
+};
+
+// A 16-bit image in plain memory. The display's front and back images are two of
+// these; presentation exchanges them.
+struct DisplaySurface {
+    uint16_t* pixels;   // pixel (0, 0)
+    int pitch;          // bytes from one row to the next
+    int width, height;
+    int locked;         // 1 while Back_Buffer_Lock holds it
+    DisplayClipper* clipper;   // null when no clip list is attached
+};
+
+extern DisplaySurface* front_surface;   // null until Display_Open
+extern DisplaySurface* back_surface;
+
+// The locked back buffer: pixels null and pitch 0 while unlocked.
+struct VideoBuffer {
+    uint16_t* pixels;
+    int32_t pitch;
+};
+extern VideoBuffer back_lock;
+
+extern unsigned char palette[256][4];   // red, green, blue, flags; 8-bit modes only
+
+int Display_Open(int width, int height, int bpp, int windowed);
+int Display_Close();
+int Display_Present();
+int Surface_Fill(DisplaySurface* surface, int color, const DisplayRect* rect);
+int Surface_Fill_Rect(int x1, int y1, int x2, int y2, int color, DisplaySurface* surface);
+uint16_t* Back_Buffer_Lock();
+int Back_Buffer_Unlock();
+DisplayClipper* Surface_Attach_Clip_List(DisplaySurface* surface, int count, const DisplayRect* rects);
+DisplaySurface* Offscreen_Surface_Create(int width, int height, int placement, int color_key);
+int Palette_Load_Text(const char* path, unsigned char table[256][4]);
+
+// ---- Flat triangles and lines --------------------------------------------------
+extern int triangle_calls;   // one per Fill_Triangle16 call and per wireframe polygon
+
+void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint16_t* pixels, int pitch);
+void Fill_Flat_Top16(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint16_t* pixels, int pitch);
+void Fill_Flat_Bottom16(int x1, int y1, int x2, int y2, int x3, int y3, int color, uint16_t* pixels, int pitch);
+void Fill_Span16(uint16_t* dest, int color, int count);
+
+int Plot_Clipped_Line16(int x1, int y1, int x2, int y2, int color, uint16_t* pixels, int pitch);
+int Clip_Line_Rect(int* x1, int* y1, int* x2, int* y2);
+int Plot_Line16(int x1, int y1, int x2, int y2, int color, uint16_t* pixels, int pitch);
+
+// ---- Text ----------------------------------------------------------------------
+// color is 0x00BBGGRR. Draws one line with a transparent background; 0 when the
+// surface is locked or missing, or no font could be found.
+int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* surface);
+
+// ---- Frame clock ---------------------------------------------------------------
+extern uint32_t frame_start_ms;   // tick of the last Clock_Mark; 0 at start
+uint32_t Clock_Now();
+uint32_t Clock_Mark();
+uint32_t Clock_Wait(uint32_t ms);
+
+// ---- Diagnostic log ------------------------------------------------------------
+extern FILE* log_stream;   // null while no log is open
+int Log_Open(const char* path, FILE* stream);
+int Log_Write(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int Log_Close();

@@ -1,0 +1,89 @@
+// Platform seam: the handful of operations the shell, display, keyboard and sound
+// subsystems need from the machine. Nothing else in the engine or the game talks to
+// the window system, the audio device or the font library.
+//
+// Two backends implement this header and are chosen at link time:
+//   platform/sdl/       the real game (SDL2 window, audio device, SDL2_ttf text);
+//   platform/headless/  tests, tools and benchmarks (memory images, scripted keys,
+//                       a virtual clock, silent audio); its controls are in
+//                       platform/headless/headless.h.
+// The text renderer (platform/text.cpp) is shared by both.
+//
+// All calls come from the one game thread, except the audio mixer callback, which a
+// backend may run on its own thread between Platform_Audio_Lock/Unlock pairs.
+#pragma once
+#include <stdint.h>
+
+// ---- Window and loop -----------------------------------------------------------
+// Called by the shell's entry point before the game starts; 1 opened, 0 failed.
+int Platform_Window_Open(const char* title, int width, int height);
+// Called by the shell after Game_Shutdown.
+void Platform_Window_Close();
+// The window's handle for the device layers; null until the window is open.
+void* Platform_Window_Handle();
+
+enum {
+    PLATFORM_EVENT_NONE = 0,   // nothing pending
+    PLATFORM_EVENT_QUIT = 1,   // the loop must end (window closed, or a requested end)
+    PLATFORM_EVENT_OTHER = 2   // something was taken and handled; the loop carries on
+};
+// Takes one pending event, without blocking. Called once per turn of the shell's loop.
+int Platform_Next_Event();
+// The game's way to end the loop (its "post the destroy message"): the shell's loop
+// receives PLATFORM_EVENT_QUIT on a later turn.
+void Platform_Request_Quit();
+// 1 once a quit is on its way (a close request from the desktop, or Platform_Request_Quit).
+// Waiting loops (prompts, the intro, sound waits) look at it so that closing the window
+// ends the game wherever it stands. Never cleared.
+int Platform_Quit_Pending();
+
+// ---- Display -------------------------------------------------------------------
+// Prepares presentation of width x height 16-bit images. Returns the pixel format the
+// images must be packed in (15 for 5.5.5, 16 for 5.6.5), or 0 when no display exists.
+int Platform_Display_Open(int width, int height, int windowed);
+// Shows a finished image. pixels points at pixel (0, 0), pitch is in bytes, format is
+// 15 or 16. Returns 1 when shown, 0 when the image could not be shown this time.
+// Never blocks for long.
+int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format);
+void Platform_Display_Close();
+
+// ---- Keyboard ------------------------------------------------------------------
+// 1 when a keyboard source is ready, 0 when there is none.
+int Platform_Keyboard_Open();
+// Fills 256 bytes indexed by DirectInput scan code (PC set-1 make code, E0-prefixed
+// keys at code + 128): 0x80 for a key down, 0 otherwise. Also pumps the window
+// system's events. Returns 1 on success; 0 leaves the state untouched.
+int Platform_Keyboard_Read(unsigned char state[256]);
+void Platform_Keyboard_Close();
+
+// ---- Time ----------------------------------------------------------------------
+// Monotonic milliseconds from an arbitrary origin, wrapping at 2^32.
+uint32_t Platform_Ticks();
+// Gives the processor away for about ms milliseconds (waiting loops call it with 1).
+void Platform_Sleep(uint32_t ms);
+
+// ---- Audio: 8-bit unsigned mono at 11025 samples per second ---------------------
+enum { PLATFORM_AUDIO_RATE = 11025 };
+// Fills count samples; called by the backend whenever the output needs more.
+typedef void (*PlatformAudioMixer)(unsigned char* out, int count);
+// Opens the output. Returns 1 when a device plays the mixer's samples in real time,
+// 0 when there is none (the caller then keeps time itself with Platform_Ticks).
+int Platform_Audio_Open(PlatformAudioMixer mixer);
+// Keep the mixer callback out while the caller changes what it reads.
+void Platform_Audio_Lock();
+void Platform_Audio_Unlock();
+void Platform_Audio_Close();
+
+// ---- Text ------------------------------------------------------------------------
+// One rendered glyph: an 8-bit coverage map (0 transparent ... 255 solid).
+struct PlatformGlyph {
+    const unsigned char* coverage;
+    int width, height, pitch;   // coverage size and row stride in bytes
+    int left, top;              // offset of the map from the pen position (top-left of the line)
+    int advance;                // pen movement to the next glyph
+};
+// Finds and opens the font once; 1 ready, 0 no font. Later calls return the first result.
+int Platform_Text_Open();
+// The glyph for one byte of text, rendered on first use and cached; null without a font.
+const PlatformGlyph* Platform_Text_Glyph(unsigned char ch);
+void Platform_Text_Close();

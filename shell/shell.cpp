@@ -1,0 +1,35 @@
+// The entry algorithm: open the window, start the game, run one game frame per turn
+// of a loop that never blocks, and shut the game down when the loop ends.
+#include "shell/shell.h"
+
+#include "game/game.h"
+#include "platform/platform.h"
+
+void* main_window = nullptr;
+void* app_instance = nullptr;
+
+// Stands for the process instance handed to the entry point; the device layers only
+// need something non-null to attach to.
+static int process_instance_token;
+
+int Shell_Run() {
+    if (!Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768)) {
+        return 0;   // as a failed window creation: nothing touched, nothing logged
+    }
+    main_window = Platform_Window_Handle();
+    app_instance = &process_instance_token;
+
+    int ready = Game_Init();
+    if (ready == 1) {
+        for (;;) {
+            // One event per turn; a quit ends the loop before another frame runs.
+            if (Platform_Next_Event() == PLATFORM_EVENT_QUIT) {
+                break;
+            }
+            Game_Frame();
+        }
+    }
+    Game_Shutdown();
+    Platform_Window_Close();
+    return ready == 1 ? 0 : 1;
+}

@@ -1,0 +1,71 @@
+// Sound: the 256 sound slots with WAV loading, play-once and looping playback, stop
+// with rewind and status, mixed by our own mixer into the platform's 8-bit mono
+// 11025 Hz output (or kept in time silently when there is no device); and the music
+// device, which the game opens and closes but never plays.
+//
+// Owns: the slot table, the mixer's voices, the music slot table and current_music.
+#pragma once
+
+enum { SOUND_SLOT_COUNT = 256 };
+
+enum {
+    SOUND_SLOT_FREE = 0,
+    SOUND_SLOT_LOADED = 1
+};
+
+enum {
+    SOUND_STATUS_PLAYING = 1,
+    SOUND_STATUS_BUFFERLOST = 2,
+    SOUND_STATUS_LOOPING = 4
+};
+
+enum {
+    SOUND_PLAY_ONCE = 0,
+    SOUND_PLAY_LOOPING = 1
+};
+
+// A loaded sound's samples, played as 8-bit unsigned mono at 11025 Hz.
+struct SoundBuffer {
+    unsigned char* samples;
+    int length;       // samples
+    int position;     // next sample to play
+    int playing;      // 1 while sounding
+    int looping;      // 1 when it repeats until stopped
+};
+
+struct SoundSlot {
+    SoundBuffer* buffer;   // null when the slot has no sound
+    int slot_state;
+    int rate;              // samples per second from the file (informational)
+    int size;              // bytes of sample data
+    int slot_id;
+};
+
+extern SoundSlot sound_slots[SOUND_SLOT_COUNT];
+
+int Sound_Open();
+int Sound_Load_Wav(const char* path, int control_flags);
+int Sound_Play(int id, int play_flags, int volume, int frequency, int pan);
+int Sound_Stop(int id);
+int Sound_Stop_All();
+int Sound_Free(int id);
+int Sound_Free_All();
+int Sound_Status(int id);
+int Sound_Close();
+
+// ---- Music device --------------------------------------------------------------
+enum { MUSIC_SLOT_COUNT = 64 };
+
+struct MusicSlot {
+    void* segment;
+    void* segment_state;
+    int slot_id;
+    int slot_state;   // 0 empty, 1 loaded, 2 playing, 3 stopped
+};
+
+extern MusicSlot music_slots[MUSIC_SLOT_COUNT];
+extern int current_music;
+
+int Music_Open();
+int Music_Unload_All();
+int Music_Close();
