@@ -1,0 +1,1 @@
+// Intentionally empty: gives every library at least one source file.
