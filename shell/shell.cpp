@@ -12,6 +12,14 @@ void* app_instance = nullptr;
 // need something non-null to attach to.
 static int process_instance_token;
 
+static ShellHook after_init_hook = nullptr;
+static ShellHook after_frame_hook = nullptr;
+
+void Shell_Set_Hooks(ShellHook after_init, ShellHook after_frame) {
+    after_init_hook = after_init;
+    after_frame_hook = after_frame;
+}
+
 int Shell_Run() {
     if (!Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768)) {
         return 0;   // as a failed window creation: nothing touched, nothing logged
@@ -21,12 +29,14 @@ int Shell_Run() {
 
     int ready = Game_Init();
     if (ready == 1) {
+        if (after_init_hook) after_init_hook();
         for (;;) {
             // One event per turn; a quit ends the loop before another frame runs.
             if (Platform_Next_Event() == PLATFORM_EVENT_QUIT) {
                 break;
             }
             Game_Frame();
+            if (after_frame_hook) after_frame_hook();
         }
     }
     Game_Shutdown();

@@ -11,3 +11,8 @@ extern void* app_instance;   // the process instance (this process's identity fo
 // Game_Shutdown, closes the window and returns the process exit status: 0 after a normal
 // end, 1 when start-up failed.
 int Shell_Run();
+
+// Observers for tools that drive the real loop (the replay tool): after_init runs once
+// when Game_Init has returned 1, after_frame after every Game_Frame call. Null: none.
+typedef void (*ShellHook)();
+void Shell_Set_Hooks(ShellHook after_init, ShellHook after_frame);
