@@ -33,10 +33,12 @@ struct HeadlessState {
 
 HeadlessState hs = {0, 0, 0, 16, 0, 0, 0, nullptr, 0, {0}, 0, 0, 0, nullptr, {0}, {0}, {0}};
 
-// The last presented image. Grown only when a larger image is presented (at the first
-// presentation of a run), never per frame.
-uint16_t* front_copy = nullptr;
-size_t front_capacity = 0;   // in pixels
+// The last presented image. Presentation keeps a pointer to the caller's image, which
+// the display leaves alone until its next presentation (it then draws into the other
+// one), so showing a frame costs no copy. When the display closes, the last image is
+// copied here so that it can still be read.
+const uint16_t* front_pixels = nullptr;
+uint16_t* front_keep = nullptr;
 int front_pitch = 0, front_width = 0, front_height = 0, front_format = 0;
 
 int window_token;
@@ -72,6 +74,7 @@ void Headless_Reset() {
         hs.fail_count[i] = 0;
         hs.calls[i] = 0;
     }
+    front_pixels = nullptr;
     front_pitch = front_width = front_height = front_format = 0;
 }
 
@@ -94,12 +97,12 @@ void Headless_Set_Keys(const unsigned char state[256]) {
 int Headless_Keyboard_Reads() { return hs.keyboard_reads; }
 
 const uint16_t* Headless_Front(int* pitch, int* width, int* height, int* format) {
-    if (hs.presentations == 0) return nullptr;
+    if (hs.presentations == 0 || !front_pixels) return nullptr;
     if (pitch) *pitch = front_pitch;
     if (width) *width = front_width;
     if (height) *height = front_height;
     if (format) *format = front_format;
-    return front_copy;
+    return front_pixels;
 }
 
 int Headless_Presentations() { return hs.presentations; }
@@ -151,28 +154,33 @@ int Platform_Display_Open(int, int, int) {
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (Should_Fail(HEADLESS_FAIL_PRESENT)) return 0;
     if (!pixels || width <= 0 || height <= 0 || pitch < width * 2) return 0;
-    size_t need = (size_t)width * (size_t)height;
-    if (need > front_capacity) {
-        uint16_t* grown = (uint16_t*)realloc(front_copy, need * sizeof(uint16_t));
-        if (!grown) return 0;
-        front_copy = grown;
-        front_capacity = need;
-    }
-    for (int y = 0; y < height; y++) {
-        memcpy(front_copy + (size_t)y * width, (const char*)pixels + (size_t)y * pitch, (size_t)width * 2);
-    }
-    front_pitch = width * 2;
+    front_pixels = pixels;
+    front_pitch = pitch;
     front_width = width;
     front_height = height;
     front_format = format;
     hs.presentations++;
     if (hs.present_hook) {
-        hs.present_hook(front_copy, front_pitch, width, height, format, hs.presentations);
+        hs.present_hook(pixels, pitch, width, height, format, hs.presentations);
     }
     return 1;
 }
 
-void Platform_Display_Close() { hs.display_open = 0; }
+void Platform_Display_Close() {
+    hs.display_open = 0;
+    if (front_pixels && front_pixels != front_keep) {
+        size_t bytes = (size_t)front_pitch * (size_t)front_height;
+        uint16_t* keep = (uint16_t*)realloc(front_keep, bytes);
+        if (keep) {
+            memcpy(keep, front_pixels, bytes);
+            front_keep = keep;
+            front_pixels = keep;
+        } else {
+            front_pixels = nullptr;
+            hs.presentations = 0;
+        }
+    }
+}
 
 // ---- Keyboard ----------------------------------------------------------------------
 

@@ -28,7 +28,8 @@ void Headless_Set_Key_Source(HeadlessKeySource source);
 void Headless_Set_Keys(const unsigned char state[256]);
 int Headless_Keyboard_Reads();        // Platform_Keyboard_Read calls since the reset
 
-// The last presented image (a copy), or null before the first presentation.
+// The last presented image, or null before the first presentation. It stays valid until
+// the next presentation, and after the display has closed (then as a copy).
 const uint16_t* Headless_Front(int* pitch, int* width, int* height, int* format);
 int Headless_Presentations();         // successful Platform_Present calls since the reset
 // Called after each successful presentation with the image and its 1-based number.
