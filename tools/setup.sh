@@ -18,7 +18,7 @@ tavrelo_need_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
-TAVRELO_BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fontconfig)
+TAVRELO_BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fontconfig zlib1g-dev)
 
 # tavrelo_build DIR [cmake options...]
 tavrelo_build() {
