@@ -51,6 +51,7 @@ struct DisplaySurface {
     int width, height;
     int locked;         // 1 while Back_Buffer_Lock holds it
     DisplayClipper* clipper;   // null when no clip list is attached
+    int color_key;      // source colour key of an off-screen surface (low 16 bits)
 };
 
 extern DisplaySurface* front_surface;   // null until Display_Open
@@ -74,6 +75,9 @@ uint16_t* Back_Buffer_Lock();
 int Back_Buffer_Unlock();
 DisplayClipper* Surface_Attach_Clip_List(DisplaySurface* surface, int count, const DisplayRect* rects);
 DisplaySurface* Offscreen_Surface_Create(int width, int height, int placement, int color_key);
+// Frees a surface's memory and its clip list; the record stays valid but empty, so
+// later fills do nothing and locks return null. 0 when it was not a live surface.
+int Surface_Release(DisplaySurface* surface);
 int Palette_Load_Text(const char* path, unsigned char table[256][4]);
 
 // ---- Flat triangles and lines --------------------------------------------------
