@@ -37,6 +37,11 @@ enum {
     DIK_DOWN = 208
 };
 
+// The input object and the keyboard device: null until created, and left as they are
+// when released.
+extern void* input_object;
+extern void* keyboard_device;
+
 int Input_Create();
 int Keyboard_Open();
 int Keyboard_Poll();

@@ -3,8 +3,10 @@
 // 11025 Hz output (or kept in time silently when there is no device); and the music
 // device, which the game opens and closes but never plays.
 //
-// Owns: the slot table, the mixer's voices, the music slot table and current_music.
+// Owns: the slot table, the pool of buffers (the mixer's voices), the sound device,
+// the music slot table and current_music.
 #pragma once
+#include <stdint.h>
 
 enum { SOUND_SLOT_COUNT = 256 };
 
@@ -24,7 +26,10 @@ enum {
     SOUND_PLAY_LOOPING = 1
 };
 
-// A loaded sound's samples, played as 8-bit unsigned mono at 11025 Hz.
+// A loaded sound's samples, played as 8-bit unsigned mono at 11025 Hz. The buffers are
+// the mixer's voices: a fixed pool, one record per slot, whose samples are allocated
+// when the sound loads and freed when it is released. A released record keeps its
+// place in the pool (samples null), so a stale handle never points at freed memory.
 struct SoundBuffer {
     unsigned char* samples;
     int length;       // samples
@@ -32,6 +37,8 @@ struct SoundBuffer {
     int playing;      // 1 while sounding
     int looping;      // 1 when it repeats until stopped
 };
+
+extern SoundBuffer sound_buffers[SOUND_SLOT_COUNT];   // the pool behind SoundSlot.buffer, by slot
 
 struct SoundSlot {
     SoundBuffer* buffer;   // null when the slot has no sound
@@ -43,6 +50,21 @@ struct SoundSlot {
 
 extern SoundSlot sound_slots[SOUND_SLOT_COUNT];
 
+// The output the slots play into, opened by the first Sound_Open (and again by a
+// Sound_Open after Sound_Close), released by Sound_Close.
+struct SoundDevice {
+    int open;              // 1 while sounds can be created
+    int real;              // 1: the platform pulls Sound_Mix on its own thread;
+                           // 0: silent output, voices advanced on Platform_Ticks
+    uint32_t last_ticks;   // silent output: tick of the last advance
+    uint32_t carry;        // silent output: sample time owed below one sample, in 1/1000
+};
+extern SoundDevice sound_device;
+
+// Largest data chunk Sound_Load_Wav accepts (about 25 minutes at 11025 Hz); a larger
+// declared size is refused before anything is allocated.
+enum { SOUND_WAV_MAX_BYTES = 16 * 1024 * 1024 };
+
 int Sound_Open();
 int Sound_Load_Wav(const char* path, int control_flags);
 int Sound_Play(int id, int play_flags, int volume, int frequency, int pan);
@@ -52,6 +74,11 @@ int Sound_Free(int id);
 int Sound_Free_All();
 int Sound_Status(int id);
 int Sound_Close();
+
+// The mixer: fills count samples from every playing voice (unsigned 8-bit around 128,
+// summed and clamped) and moves the voices on. The platform's audio thread calls it
+// while it holds Platform_Audio_Lock.
+void Sound_Mix(unsigned char* out, int count);
 
 // ---- Music device --------------------------------------------------------------
 enum { MUSIC_SLOT_COUNT = 64 };

@@ -1,0 +1,250 @@
+// SDL backend: the one window (full screen on the desktop's own resolution, or a
+// 1024 x 768 window after Alt+Enter), presentation through a streaming texture in the
+// image's own 16-bit format, letterboxed to keep the 4:3 picture, the keyboard
+// snapshot, the millisecond clock and the audio device.
+//
+// Window-system events are handled wherever the game happens to be: the shell's loop
+// takes them one per turn, every keyboard read drains them, and Platform_Quit_Pending
+// drains them too, so a close request is seen inside prompts and sound waits.
+#include <SDL.h>
+#include <string.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace {
+
+struct SdlState {
+    int video_started;
+    SDL_Window* window;
+    int window_width, window_height;   // the size of the windowed mode
+    int fullscreen;
+    SDL_Renderer* renderer;
+    int logical_width, logical_height;
+    SDL_Texture* texture;
+    int texture_width, texture_height, texture_format;
+    int quit_pending;
+    uint32_t last_pump;   // tick of Platform_Quit_Pending's last drain
+    SDL_AudioDeviceID audio;
+    PlatformAudioMixer mixer;
+};
+
+SdlState sdl = {};
+
+void Toggle_Fullscreen() {
+    if (!sdl.window) return;
+    if (sdl.fullscreen) {
+        if (SDL_SetWindowFullscreen(sdl.window, 0) != 0) return;
+        SDL_SetWindowSize(sdl.window, sdl.window_width, sdl.window_height);
+        SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        sdl.fullscreen = 0;
+    } else {
+        if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        sdl.fullscreen = 1;
+    }
+}
+
+void Handle_Event(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        sdl.quit_pending = 1;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl.quit_pending = 1;
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.mod & KMOD_ALT) &&
+            (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+             e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+            Toggle_Fullscreen();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Drain_Events() {
+    if (!sdl.video_started) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle_Event(e);
+}
+
+void Destroy_Texture() {
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    sdl.texture = nullptr;
+    sdl.texture_width = sdl.texture_height = sdl.texture_format = 0;
+}
+
+void Audio_Callback(void*, Uint8* stream, int len) {
+    if (sdl.mixer) {
+        sdl.mixer(stream, len);
+    } else {
+        memset(stream, 128, (size_t)len);
+    }
+}
+
+}  // namespace
+
+// ---- Window and loop -------------------------------------------------------------
+
+int Platform_Window_Open(const char* title, int width, int height) {
+    if (sdl.window) return 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 0;
+    sdl.video_started = 1;
+    sdl.window_width = width;
+    sdl.window_height = height;
+    sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!sdl.window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        sdl.video_started = 0;
+        return 0;
+    }
+    sdl.fullscreen = 1;
+    SDL_ShowCursor(SDL_DISABLE);
+    return 1;
+}
+
+void Platform_Window_Close() {
+    Platform_Display_Close();
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    sdl.window = nullptr;
+    if (sdl.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    sdl.video_started = 0;
+}
+
+void* Platform_Window_Handle() { return sdl.window; }
+
+int Platform_Next_Event() {
+    if (sdl.quit_pending) return PLATFORM_EVENT_QUIT;
+    if (!sdl.video_started) return PLATFORM_EVENT_NONE;
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return PLATFORM_EVENT_NONE;
+    Handle_Event(e);
+    return sdl.quit_pending ? PLATFORM_EVENT_QUIT : PLATFORM_EVENT_OTHER;
+}
+
+void Platform_Request_Quit() { sdl.quit_pending = 1; }
+
+int Platform_Quit_Pending() {
+    // Waiting loops call this in steps of about a millisecond; drain no more often.
+    uint32_t now = SDL_GetTicks();
+    if (!sdl.quit_pending && now != sdl.last_pump) {
+        sdl.last_pump = now;
+        Drain_Events();
+    }
+    return sdl.quit_pending;
+}
+
+// ---- Display -----------------------------------------------------------------------
+
+int Platform_Display_Open(int width, int height, int windowed) {
+    if (!sdl.window) return 0;
+    if (!sdl.renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+        if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl.renderer) return 0;
+    }
+    // The picture keeps its shape on any screen: scaled to fit, black bars beside it.
+    if (SDL_RenderSetLogicalSize(sdl.renderer, width, height) != 0) return 0;
+    sdl.logical_width = width;
+    sdl.logical_height = height;
+    if (windowed && sdl.fullscreen) Toggle_Fullscreen();
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderPresent(sdl.renderer);
+    // The back buffer is plain memory, so the game packs 5.6.5 and the texture follows.
+    return 16;
+}
+
+int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    if (!sdl.renderer || !pixels || width <= 0 || height <= 0) return 0;
+    if (!sdl.texture || sdl.texture_width != width || sdl.texture_height != height ||
+        sdl.texture_format != format) {
+        // Made again only when the image changes size or format: once per run.
+        Destroy_Texture();
+        Uint32 sdl_format = format == 15 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+        sdl.texture = SDL_CreateTexture(sdl.renderer, sdl_format, SDL_TEXTUREACCESS_STREAMING,
+                                        width, height);
+        if (!sdl.texture) return 0;
+        sdl.texture_width = width;
+        sdl.texture_height = height;
+        sdl.texture_format = format;
+    }
+    if (SDL_UpdateTexture(sdl.texture, nullptr, pixels, pitch) != 0) return 0;
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr) != 0) return 0;
+    SDL_RenderPresent(sdl.renderer);
+    return 1;
+}
+
+void Platform_Display_Close() {
+    Destroy_Texture();
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    sdl.renderer = nullptr;
+}
+
+// ---- Keyboard ----------------------------------------------------------------------
+
+int Platform_Keyboard_Open() { return sdl.video_started ? 1 : 0; }
+
+int Platform_Keyboard_Read(unsigned char state[256]) {
+    if (!sdl.video_started) return 0;
+    Drain_Events();
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    if (!keys) return 0;
+    Platform_Sdl_Map_Keys(keys, count, state);
+    return 1;
+}
+
+void Platform_Keyboard_Close() {}
+
+// ---- Time --------------------------------------------------------------------------
+
+uint32_t Platform_Ticks() { return SDL_GetTicks(); }
+
+void Platform_Sleep(uint32_t ms) { SDL_Delay(ms); }
+
+// ---- Audio -------------------------------------------------------------------------
+
+int Platform_Audio_Open(PlatformAudioMixer mixer) {
+    if (sdl.audio) return 1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want, have;
+    SDL_zero(want);
+    want.freq = PLATFORM_AUDIO_RATE;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = 512;   // about 46 ms a block
+    want.callback = Audio_Callback;
+    // No changes allowed: SDL converts to whatever the device really plays.
+    sdl.mixer = mixer;
+    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!sdl.audio) {
+        sdl.mixer = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
+    SDL_PauseAudioDevice(sdl.audio, 0);
+    return 1;
+}
+
+void Platform_Audio_Lock() {
+    if (sdl.audio) SDL_LockAudioDevice(sdl.audio);
+}
+
+void Platform_Audio_Unlock() {
+    if (sdl.audio) SDL_UnlockAudioDevice(sdl.audio);
+}
+
+void Platform_Audio_Close() {
+    if (!sdl.audio) return;
+    SDL_CloseAudioDevice(sdl.audio);
+    sdl.audio = 0;
+    sdl.mixer = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
