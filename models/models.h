@@ -135,6 +135,17 @@ extern Material materials[MAX_MATERIALS];
 extern int num_materials;
 extern unsigned char rgb_lookup[65536];
 
+enum { NEAREST_CACHE_SIZE = 16 };
+
+// The recent answers of Nearest_Palette_Index, most recent first: red, green, blue and
+// the palette index found for them. Empty at program start; emptied only by a call
+// with flush_cache 1 (it does not know which palette filled it).
+struct NearestColorCache {
+    unsigned char entries[NEAREST_CACHE_SIZE][4];
+    int count;
+};
+extern NearestColorCache nearest_cache;
+
 int Nearest_Palette_Index(int r, int g, int b, const unsigned char pal[256][4], int flush_cache);
 int Build_Rgb_Lookup(int format, const unsigned char pal[256][4], unsigned char* table);
 

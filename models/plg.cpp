@@ -1,0 +1,247 @@
+// The PLG mesh loader: one object descriptor line, a vertex list and a triangle list
+// whose surface descriptors pack colour, shade mode and sidedness. The loader scales
+// the vertices, computes the radii shared with the COB loader, packs RGB colours for
+// the display and writes its account of the file to the diagnostic log.
+#include <ctype.h>
+#include <float.h>
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include "display/display.h"
+#include "models/models.h"
+
+namespace {
+
+enum {
+    PLG_LINE_SIZE = 255,
+    PLG_DESCRIPTOR_MAX = 7   // characters of a surface descriptor word
+};
+
+inline int Is_Space(char c) { return isspace((unsigned char)c); }
+
+// Field readers with the conventions of formatted input ("%s", "%d", "%f"): each skips
+// white space, reads one field and advances *p past it, or returns 0 and leaves the
+// destination as it was. Integers beyond the int range saturate.
+int Scan_Word(const char** p, char* out, int max_chars) {
+    const char* s = *p;
+    while (*s && Is_Space(*s)) s++;
+    if (!*s) return 0;
+    int n = 0;
+    while (*s && !Is_Space(*s)) {
+        if (n < max_chars) out[n++] = *s;
+        s++;
+    }
+    out[n] = 0;
+    *p = s;
+    return 1;
+}
+
+int Scan_Int(const char** p, int* out) {
+    char* end;
+    long value = strtol(*p, &end, 10);
+    if (end == *p) return 0;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    *out = (int)value;
+    *p = end;
+    return 1;
+}
+
+int Scan_Float(const char** p, float* out) {
+    char* end;
+    float value = strtof(*p, &end);
+    if (end == *p) return 0;
+    *out = value;
+    *p = end;
+    return 1;
+}
+
+// Reads the word, the vertex count and the three indices of a polygon line in the
+// manner of "%s %d %d %d %d": scanning stops at the first field that does not read.
+void Scan_Polygon_Line(const char* line, char* word, int* num_verts, int indices[3]) {
+    const char* p = line;
+    if (!Scan_Word(&p, word, PLG_DESCRIPTOR_MAX)) return;
+    if (!Scan_Int(&p, num_verts)) return;
+    for (int k = 0; k < 3; k++)
+        if (!Scan_Int(&p, &indices[k])) return;
+}
+
+}  // namespace
+
+char* Read_Mesh_Line(char* buffer, int size, FILE* file) {
+    for (;;) {
+        if (!fgets(buffer, size, file)) return nullptr;
+        char* p = buffer;
+        while (*p && Is_Space(*p)) p++;
+        if (*p && *p != '#') return p;
+    }
+}
+
+float Compute_Mesh_Radius(MeshObject* obj) {
+    obj->mean_radius = 0;
+    obj->bound_radius = 0;
+    for (int i = 0; i < obj->vertex_count; i++) {
+        const Vector4* v = &obj->model_verts[i];
+        double length = sqrt((double)v->x * v->x + (double)v->y * v->y + (double)v->z * v->z);
+        // A length past the float range (only a file of absurd coordinates has one)
+        // becomes infinity explicitly rather than by an out-of-range conversion.
+        float d = length > FLT_MAX ? INFINITY : (float)length;
+        obj->mean_radius += d;
+        if (d > obj->bound_radius) obj->bound_radius = d;
+    }
+    // An object without vertices has radii 0 rather than 0 / 0.
+    if (obj->vertex_count > 0) obj->mean_radius = obj->mean_radius / obj->vertex_count;
+    return obj->bound_radius;
+}
+
+int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
+    if (!obj) return 0;
+    memset(obj, 0, sizeof(*obj));
+    obj->state = MESH_ACTIVE | MESH_VISIBLE;
+    if (position) obj->position = *position;
+    else Vector4_Zero_Point(&obj->position);
+
+    FILE* file = path ? fopen(path, "r") : nullptr;
+    if (!file) {
+        Log_Write("Couldn't open PLG file %s.", path ? path : "(null)");
+        return 0;
+    }
+
+    char buffer[PLG_LINE_SIZE];
+    char* line = Read_Mesh_Line(buffer, PLG_LINE_SIZE, file);
+    if (!line) {
+        Log_Write("PLG file error with file %s (object descriptor invalid).", path);
+        fclose(file);
+        return 0;
+    }
+    Log_Write("Object Descriptor: %s", line);
+    {
+        // The name is cut to the 63 characters the record holds; the counts after it
+        // are read as usual.
+        const char* p = line;
+        if (Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) && Scan_Int(&p, &obj->vertex_count))
+            Scan_Int(&p, &obj->poly_count);
+    }
+    if (obj->vertex_count < 0 || obj->vertex_count > MESH_MAX_VERTS) {
+        Log_Write("PLG file error with file %s (vertex count %d outside 0..%d).", path,
+                  obj->vertex_count, MESH_MAX_VERTS);
+        obj->vertex_count = 0;
+        fclose(file);
+        return 0;
+    }
+    if (obj->poly_count < 0 || obj->poly_count > MESH_MAX_POLYS) {
+        Log_Write("PLG file error with file %s (polygon count %d outside 0..%d).", path,
+                  obj->poly_count, MESH_MAX_POLYS);
+        obj->poly_count = 0;
+        fclose(file);
+        return 0;
+    }
+
+    const float sx = scale ? scale->x : 1.0f;
+    const float sy = scale ? scale->y : 1.0f;
+    const float sz = scale ? scale->z : 1.0f;
+    for (int i = 0; i < obj->vertex_count; i++) {
+        line = Read_Mesh_Line(buffer, PLG_LINE_SIZE, file);
+        if (!line) {
+            Log_Write("PLG file error with file %s (vertex list invalid).", path);
+            fclose(file);
+            return 0;
+        }
+        Vector4* v = &obj->model_verts[i];
+        const char* p = line;
+        if (Scan_Float(&p, &v->x) && Scan_Float(&p, &v->y)) Scan_Float(&p, &v->z);
+        v->w = 1.0f;
+        v->x *= sx;
+        v->y *= sy;
+        v->z *= sz;
+        Log_Write("\nVertex %d = %f, %f, %f, %f", i, v->x, v->y, v->z, v->w);
+    }
+
+    Compute_Mesh_Radius(obj);
+    Log_Write("\nObject average radius = %f, max radius = %f", obj->mean_radius, obj->bound_radius);
+
+    // The descriptor word and the vertex count carry over from one polygon line to
+    // the next when a line leaves them out, as formatted input into the same locals
+    // would.
+    char word[PLG_DESCRIPTOR_MAX + 1] = "";
+    int poly_num_verts = 0;
+    for (int i = 0; i < obj->poly_count; i++) {
+        MeshPoly* poly = &obj->polys[i];
+        line = Read_Mesh_Line(buffer, PLG_LINE_SIZE, file);
+        if (!line) {
+            Log_Write("PLG file error with file %s (polygon descriptor invalid).", path);
+            fclose(file);
+            return 0;
+        }
+        Log_Write("\nPolygon %d:", i);
+
+        int indices[3] = {poly->vert_indices[0], poly->vert_indices[1], poly->vert_indices[2]};
+        Scan_Polygon_Line(line, word, &poly_num_verts, indices);
+        for (int k = 0; k < 3; k++) {
+            if (indices[k] < 0 || indices[k] >= obj->vertex_count) {
+                Log_Write("PLG file error with file %s (polygon %d vertex index %d outside 0..%d).",
+                          path, i, indices[k], obj->vertex_count - 1);
+                fclose(file);
+                return 0;
+            }
+        }
+
+        // "0x" or "0X" starts a hexadecimal descriptor; "0x" alone reads as 0.
+        int descriptor = 0;
+        if (word[0] == '0' && toupper((unsigned char)word[1]) == 'X')
+            descriptor = (int)strtoul(word, nullptr, 16);
+        else
+            descriptor = atoi(word);
+
+        poly->verts = obj->model_verts;
+        poly->vert_indices[0] = indices[0];
+        poly->vert_indices[1] = indices[1];
+        poly->vert_indices[2] = indices[2];
+        Log_Write("\nSurface Desc = 0x%.4x, num_verts = %d, vert_indices [%d, %d, %d]", descriptor,
+                  poly_num_verts, indices[0], indices[1], indices[2]);
+
+        if (descriptor & PLG_TWO_SIDED) {
+            poly->attr |= POLY_ATTR_TWO_SIDED;
+            Log_Write("\n2 sided.");
+        } else {
+            Log_Write("\n1 sided.");
+        }
+
+        if (descriptor & PLG_RGB16) {
+            poly->attr |= POLY_ATTR_COLOR_RGB16;
+            int red = (descriptor >> 8) & 0x0F;
+            int green = (descriptor >> 4) & 0x0F;
+            int blue = descriptor & 0x0F;
+            poly->color = (uint32_t)Pack_Rgb16(red * 16, green * 16, blue * 16) & 0xFFFF;
+            Log_Write("\nRGB color = [%d, %d, %d]", red, green, blue);
+        } else {
+            poly->attr |= POLY_ATTR_COLOR_8BIT;
+            poly->color = (uint32_t)(descriptor & 0xFF);
+            Log_Write("\n8-bit color index = %d", (int)poly->color);
+        }
+
+        switch (descriptor & PLG_SHADE_MASK) {
+        case PLG_SHADE_PURE:
+            poly->attr |= POLY_ATTR_SHADE_PURE;
+            Log_Write("\nShade mode = pure");
+            break;
+        case PLG_SHADE_FLAT:
+            poly->attr |= POLY_ATTR_SHADE_FLAT;
+            Log_Write("\nShade mode = flat");
+            break;
+        case PLG_SHADE_GOURAUD:
+            poly->attr |= POLY_ATTR_SHADE_GOURAUD;
+            Log_Write("\nShade mode = gouraud");
+            break;
+        case PLG_SHADE_PHONG:
+            poly->attr |= POLY_ATTR_SHADE_PHONG;
+            Log_Write("\nShade mode = phong");
+            break;
+        }
+        poly->state = POLY_STATE_ACTIVE;
+    }
+
+    fclose(file);
+    return 1;
+}
