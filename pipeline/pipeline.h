@@ -34,6 +34,16 @@ enum {
     POLY_STATE_BACKFACE = 0x4
 };
 
+// A render polygon takes part in a stage after insertion (transform, lighting,
+// projection, drawing) only when it is active and neither clipped nor a back face.
+// Render_List_Project is the one stage that sets POLY_STATE_CLIPPED: it marks a
+// polygon with a vertex at or behind the eye, which no later stage may convert.
+static inline int Poly_Is_Eligible(int state)
+{
+    return (state & (POLY_STATE_ACTIVE | POLY_STATE_CLIPPED | POLY_STATE_BACKFACE))
+           == POLY_STATE_ACTIVE;
+}
+
 enum {
     POLY_ATTR_TWO_SIDED = 0x1,
     POLY_ATTR_COLOR_8BIT = 0x4,
