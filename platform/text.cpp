@@ -135,6 +135,9 @@ int Platform_Text_Open() {
     for (int size = TEXT_LARGEST_SIZE; size >= TEXT_SMALLEST_SIZE && !text.font; size--) {
         TTF_Font* f = TTF_OpenFont(path, size);
         if (!f) return 0;   // the file itself does not open
+        // The face's own hinting for a monochrome grid keeps stems one solid pixel
+        // wide at this small size; curves are still smoothed.
+        TTF_SetFontHinting(f, TTF_HINTING_MONO);
         if (TTF_FontHeight(f) <= TEXT_MAX_LINE_HEIGHT || size == TEXT_SMALLEST_SIZE) {
             text.font = f;
         } else {
