@@ -108,3 +108,7 @@ extern FILE* log_stream;   // null while no log is open
 int Log_Open(const char* path, FILE* stream);
 int Log_Write(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int Log_Close();
+// The opening line's time stamp for the local time of seconds: the ctime text with
+// ".millis" after the seconds, e.g. "Thu Jan  1 00:00:00.5, 1970\n". 1 done, 0 when
+// the time has no ctime text (out is then empty).
+int Log_Format_Stamp(char* out, int size, int64_t seconds, int millis);

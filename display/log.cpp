@@ -26,6 +26,23 @@ int Log_Write(const char* format, ...)
     return 1;
 }
 
+int Log_Format_Stamp(char* out, int size, int64_t seconds, int millis)
+{
+    if (size <= 0) {
+        return 0;
+    }
+    out[0] = '\0';
+    time_t t = (time_t)seconds;
+    const char* text = ctime(&t);
+    if (text == nullptr) {
+        return 0;
+    }
+    // Weekday, month, day and time, then the milliseconds unpadded, then the year and
+    // the newline ctime ends with.
+    snprintf(out, (size_t)size, "%.19s.%hu, %s", text, (unsigned short)millis, text + 20);
+    return 1;
+}
+
 int Log_Open(const char* path, FILE* stream)
 {
     if (stream != nullptr) {
@@ -37,19 +54,10 @@ int Log_Open(const char* path, FILE* stream)
         }
     }
 
-    // "Www Mmm dd hh:mm:ss.ms, yyyy\n": the ctime text with the milliseconds spliced
-    // in after the seconds, unpadded.
     struct timeval now;
     gettimeofday(&now, nullptr);
-    time_t seconds = now.tv_sec;
-    unsigned short millis = (unsigned short)(now.tv_usec / 1000);
-    const char* text = ctime(&seconds);
     char stamp[80];
-    if (text != nullptr) {
-        snprintf(stamp, sizeof stamp, "%.19s.%hu, %s", text, millis, text + 20);
-    } else {
-        stamp[0] = '\0';
-    }
+    Log_Format_Stamp(stamp, sizeof stamp, now.tv_sec, (int)(now.tv_usec / 1000));
     Log_Write("\nOpening Error Output File (%s) on %s\n", path, stamp);
 
     if (stream != nullptr) {
