@@ -1,0 +1,401 @@
+// The SDL backend on SDL's dummy video and audio drivers: the scancode table, the
+// window and presentation (read back from the window's own pixels), Alt+Enter, close
+// requests, audio that plays in real time, and a smoke run of the real game binary.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "input/input.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_keys.h"
+#include "sound/sound.h"
+
+namespace {
+
+// Before SDL starts anywhere in this program.
+struct DummyDrivers {
+    DummyDrivers() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+} dummy_drivers;
+
+// ---- Scancodes -----------------------------------------------------------------------
+
+TEST(SdlKeys, ScancodesMapToDirectInputCodes) {
+    const int pairs[][2] = {
+        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_5, 6}, {SDL_SCANCODE_9, 10},
+        {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_MINUS, 12}, {SDL_SCANCODE_EQUALS, 13},
+        {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15}, {SDL_SCANCODE_Q, 16},
+        {SDL_SCANCODE_W, 17}, {SDL_SCANCODE_E, 18}, {SDL_SCANCODE_R, 19}, {SDL_SCANCODE_T, 20},
+        {SDL_SCANCODE_Y, 21}, {SDL_SCANCODE_U, 22}, {SDL_SCANCODE_I, 23}, {SDL_SCANCODE_O, 24},
+        {SDL_SCANCODE_P, 25}, {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27},
+        {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_A, 30},
+        {SDL_SCANCODE_S, 31}, {SDL_SCANCODE_D, 32}, {SDL_SCANCODE_F, 33}, {SDL_SCANCODE_G, 34},
+        {SDL_SCANCODE_H, 35}, {SDL_SCANCODE_J, 36}, {SDL_SCANCODE_K, 37}, {SDL_SCANCODE_L, 38},
+        {SDL_SCANCODE_SEMICOLON, 39}, {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_GRAVE, 41},
+        {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_BACKSLASH, 43}, {SDL_SCANCODE_Z, 44},
+        {SDL_SCANCODE_X, 45}, {SDL_SCANCODE_C, 46}, {SDL_SCANCODE_V, 47}, {SDL_SCANCODE_B, 48},
+        {SDL_SCANCODE_N, 49}, {SDL_SCANCODE_M, 50}, {SDL_SCANCODE_COMMA, 51},
+        {SDL_SCANCODE_PERIOD, 52}, {SDL_SCANCODE_SLASH, 53}, {SDL_SCANCODE_RSHIFT, 54},
+        {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56}, {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_CAPSLOCK, 58}, {SDL_SCANCODE_F1, 59}, {SDL_SCANCODE_F10, 68},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_SCROLLLOCK, 70}, {SDL_SCANCODE_KP_7, 71},
+        {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_MINUS, 74},
+        {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_5, 76}, {SDL_SCANCODE_KP_6, 77},
+        {SDL_SCANCODE_KP_PLUS, 78}, {SDL_SCANCODE_KP_1, 79}, {SDL_SCANCODE_KP_2, 80},
+        {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83},
+        {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_KP_ENTER, 156},
+        {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_KP_DIVIDE, 181}, {SDL_SCANCODE_PRINTSCREEN, 183},
+        {SDL_SCANCODE_RALT, 184}, {SDL_SCANCODE_PAUSE, 197}, {SDL_SCANCODE_HOME, 199},
+        {SDL_SCANCODE_UP, 200}, {SDL_SCANCODE_PAGEUP, 201}, {SDL_SCANCODE_LEFT, 203},
+        {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_END, 207}, {SDL_SCANCODE_DOWN, 208},
+        {SDL_SCANCODE_PAGEDOWN, 209}, {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_DELETE, 211},
+        {SDL_SCANCODE_LGUI, 219}, {SDL_SCANCODE_RGUI, 220}, {SDL_SCANCODE_APPLICATION, 221},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(p[0]), p[1]) << SDL_GetScancodeName((SDL_Scancode)p[0]);
+    }
+    for (int fn = 0; fn < 10; fn++) EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_F1 + fn), 59 + fn);
+    for (int d = 0; d < 9; d++) EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_1 + d), 2 + d);
+    EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_UNKNOWN), 0);
+    EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_F13), 0);
+
+    // No two keys share a code, and every key the game reads has one.
+    int owners[256] = {0};
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
+        int dik = Platform_Sdl_Scancode_To_Dik(sc);
+        ASSERT_GE(dik, 0);
+        ASSERT_LT(dik, 256);
+        if (dik) owners[dik]++;
+    }
+    for (int dik = 0; dik < 256; dik++) EXPECT_LE(owners[dik], 1) << dik;
+    const int game_keys[] = {DIK_ESCAPE, DIK_1, DIK_0, DIK_MINUS, DIK_W, DIK_R, DIK_Y, DIK_I,
+                             DIK_O, DIK_P, DIK_LCONTROL, DIK_A, DIK_S, DIK_H, DIK_L, DIK_Z,
+                             DIK_B, DIK_N, DIK_LMENU, DIK_SPACE, DIK_PAUSE, DIK_UP, DIK_LEFT,
+                             DIK_RIGHT, DIK_DOWN};
+    for (int dik : game_keys) EXPECT_EQ(owners[dik], 1) << dik;
+}
+
+TEST(SdlKeys, KeyboardStateBecomesASnapshot) {
+    unsigned char sdl_state[SDL_NUM_SCANCODES] = {0};
+    sdl_state[SDL_SCANCODE_LALT] = 1;
+    sdl_state[SDL_SCANCODE_UP] = 1;
+    sdl_state[SDL_SCANCODE_F13] = 1;   // known to SDL, not to the table
+    unsigned char state[256];
+    memset(state, 0x33, sizeof state);
+    Platform_Sdl_Map_Keys(sdl_state, SDL_NUM_SCANCODES, state);
+    for (int i = 0; i < 256; i++) {
+        int down = i == DIK_LMENU || i == DIK_UP;
+        ASSERT_EQ(state[i], down ? 0x80 : 0) << i;
+    }
+    // A shorter state array than the table reaches: the keys beyond it read up.
+    Platform_Sdl_Map_Keys(sdl_state, SDL_SCANCODE_UP, state);
+    EXPECT_EQ(state[DIK_UP], 0);
+    EXPECT_EQ(state[DIK_LMENU], 0);
+}
+
+// ---- Window, presentation and events ------------------------------------------------------
+
+class SdlWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768), 1) << SDL_GetError();
+        window = (SDL_Window*)Platform_Window_Handle();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        Platform_Window_Close();
+        EXPECT_EQ(Platform_Window_Handle(), nullptr);
+    }
+    // The colour that reached the window at (x, y), as 5.6.5.
+    uint16_t Shown(int x, int y) {
+        Drain();
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (!s) return 0xDEAD;
+        Uint32 pixel = 0;
+        memcpy(&pixel, (const Uint8*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel,
+               s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        return (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    }
+    void Drain() {
+        unsigned char state[256];
+        Platform_Keyboard_Read(state);
+    }
+    void Push_Alt_Enter(Uint16 mod) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        e.key.keysym.sym = SDLK_RETURN;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    SDL_Window* window = nullptr;
+};
+
+TEST_F(SdlWindowTest, OpensFullScreenWithTheCursorHidden) {
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Tavrelo by Arvendel 2005");
+    EXPECT_TRUE((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(Platform_Keyboard_Open(), 1);
+    EXPECT_EQ(Platform_Display_Open(1024, 768, 0), 16);
+}
+
+TEST_F(SdlWindowTest, PresentationShowsTheImageInEitherFormat) {
+    ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
+    // Rows padded beyond the width, as the display's images may be.
+    const int pitch_words = 1024 + 32;
+    std::vector<uint16_t> image((size_t)pitch_words * 768);
+    struct FormatCase {
+        int format;
+        uint16_t left, right;       // the image's own pixels
+        uint16_t left_565, right_565;
+    } cases[] = {
+        {16, 0xF800, 0x07E0, 0xF800, 0x07E0},
+        {15, 0x7C00, 0x001F, 0xF800, 0x001F},
+        {15, 0x03E0, 0x7FFF, 0x07E0, 0xFFFF},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < pitch_words; x++) image[(size_t)y * pitch_words + x] = x < 512 ? c.left : c.right;
+        ASSERT_EQ(Platform_Present(image.data(), pitch_words * 2, 1024, 768, c.format), 1) << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        ASSERT_EQ(w, 1024);
+        EXPECT_EQ(Shown(100, 100), c.left_565);
+        EXPECT_EQ(Shown(900, 700), c.right_565);
+    }
+    EXPECT_EQ(Platform_Present(nullptr, 2048, 1024, 768, 16), 0);
+}
+
+TEST_F(SdlWindowTest, AltEnterSwitchesToAWindowAndBack) {
+    ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
+    Drain();
+    Push_Alt_Enter(KMOD_NONE);   // Enter alone is just a key
+    Drain();
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Push_Alt_Enter(KMOD_LALT);
+    Drain();
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+
+    // A window wider than 4:3 shows the picture in the middle with black bars beside it.
+    SDL_SetWindowSize(window, 1280, 768);
+    Drain();
+    std::vector<uint16_t> white(1024 * 768, 0xFFFF);
+    ASSERT_EQ(Platform_Present(white.data(), 2048, 1024, 768, 16), 1);
+    EXPECT_EQ(Shown(10, 384), 0x0000);
+    EXPECT_EQ(Shown(1270, 384), 0x0000);
+    EXPECT_EQ(Shown(640, 384), 0xFFFF);
+    EXPECT_EQ(Shown(140, 10), 0xFFFF);
+
+    Push_Alt_Enter(KMOD_RALT);
+    Drain();
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A close request ends the game wherever it waits: the keyboard read (or a waiting loop's
+// Platform_Quit_Pending) sees it, and the shell's loop gets QUIT on every later turn.
+// Quit is never cleared, so each case runs in a fresh process.
+void Close_Request_Child(int how) {
+    if (Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768) != 1) exit(10);
+    SDL_Window* window = (SDL_Window*)Platform_Window_Handle();
+    unsigned char state[256];
+    Platform_Keyboard_Read(state);   // whatever opening the window queued
+    if (Platform_Quit_Pending()) exit(11);
+    SDL_Event e;
+    SDL_zero(e);
+    if (how == 0) {
+        e.type = SDL_QUIT;
+    } else {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = SDL_GetWindowID(window);
+    }
+    SDL_PushEvent(&e);
+    if (how == 2) {
+        // Seen by a waiting loop that only asks whether to stop.
+        Platform_Sleep(2);
+        if (!Platform_Quit_Pending()) exit(12);
+    } else {
+        if (Platform_Keyboard_Read(state) != 1) exit(13);
+        if (!Platform_Quit_Pending()) exit(14);
+    }
+    if (Platform_Next_Event() != PLATFORM_EVENT_QUIT) exit(15);
+    if (Platform_Next_Event() != PLATFORM_EVENT_QUIT) exit(16);
+    Platform_Window_Close();
+    exit(0);
+}
+
+TEST(SdlCloseRequest, QuitOrWindowCloseIsSeenWhereverTheGameWaits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Close_Request_Child(0), testing::ExitedWithCode(0), "") << "desktop quit";
+    EXPECT_EXIT(Close_Request_Child(1), testing::ExitedWithCode(0), "") << "close button";
+    EXPECT_EXIT(Close_Request_Child(2), testing::ExitedWithCode(0), "") << "inside a wait";
+}
+
+TEST(SdlCloseRequest, RequestedQuitReachesTheLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768) != 1) exit(10);
+            unsigned char state[256];
+            Platform_Keyboard_Read(state);
+            while (Platform_Next_Event() == PLATFORM_EVENT_OTHER) {
+            }
+            if (Platform_Next_Event() != PLATFORM_EVENT_NONE) exit(11);
+            Platform_Request_Quit();
+            exit(Platform_Quit_Pending() && Platform_Next_Event() == PLATFORM_EVENT_QUIT ? 0 : 12);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// ---- Audio ------------------------------------------------------------------------------
+
+int mixed_samples;
+void Counting_Mixer(unsigned char* out, int count) {
+    memset(out, 128, (size_t)count);
+    mixed_samples += count;
+}
+
+TEST(SdlAudio, DevicePullsTheMixerInRealTime) {
+    mixed_samples = 0;
+    ASSERT_EQ(Platform_Audio_Open(Counting_Mixer), 1) << SDL_GetError();
+    Platform_Audio_Lock();
+    Platform_Audio_Unlock();
+    SDL_Delay(400);
+    Platform_Audio_Close();
+    // 400 ms is 4410 samples; a device block or two either way.
+    EXPECT_GT(mixed_samples, 2000);
+    EXPECT_LT(mixed_samples, 9000);
+}
+
+TEST(SdlAudio, OncePlayedSoundEndsWhenItWouldBeHeardToEnd) {
+    // 0.3 s of 8-bit mono.
+    std::string path = testing::TempDir() + "tavrelo_sdl_audio.wav";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const int n = 3308;
+    unsigned char header[46] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                18, 0, 0, 0, 1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0,
+                                1, 0, 8, 0, 0, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    uint32_t riff = 38 + n;
+    memcpy(header + 4, &riff, 4);
+    uint32_t data = n;
+    memcpy(header + 42, &data, 4);
+    fwrite(header, 1, sizeof header, f);
+    for (int i = 0; i < n; i++) fputc(i & 1 ? 160 : 96, f);
+    fclose(f);
+
+    ASSERT_EQ(Sound_Open(), 1);
+    EXPECT_EQ(sound_device.real, 1);
+    int id = Sound_Load_Wav(path.c_str(), 224);
+    ASSERT_EQ(id, 0);
+    uint32_t start = SDL_GetTicks();
+    ASSERT_EQ(Sound_Play(id, SOUND_PLAY_ONCE, 0, 0, 0), 1);
+    EXPECT_EQ(Sound_Status(id), SOUND_STATUS_PLAYING);
+    while (Sound_Status(id) != 0 && SDL_GetTicks() - start < 3000) Platform_Sleep(1);
+    uint32_t took = SDL_GetTicks() - start;
+    EXPECT_EQ(Sound_Status(id), 0);
+    EXPECT_GE(took, 200u);
+    EXPECT_LT(took, 1000u);
+    EXPECT_EQ(Sound_Close(), 1);
+}
+
+// ---- The game itself ------------------------------------------------------------------------
+
+std::string Read_File(const std::string& path) {
+    std::string text;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    return text;
+}
+
+// Waits up to ms for the child to end; its exit status, or -1 while it still runs.
+int Wait_Child(pid_t pid, int ms) {
+    for (int waited = 0; waited <= ms; waited += 10) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        usleep(10000);
+    }
+    return -1;
+}
+
+TEST(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnAQuit) {
+    std::string build = TAVRELO_BUILD_DIR;
+    std::string game = build + "/tavrelo";
+    if (access(game.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << game << " is not built yet: it links once game/ provides Game_Init, "
+                     << "Game_Frame and Game_Shutdown";
+    }
+    // A private working directory with the game's assets, so the log is ours alone.
+    char dir_template[] = "/tmp/tavrelo-smoke-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    std::string dir = dir_template;
+    ASSERT_EQ(symlink((build + "/VEKmesh").c_str(), (dir + "/VEKmesh").c_str()), 0);
+    ASSERT_EQ(symlink((build + "/VEKsound").c_str(), (dir + "/VEKsound").c_str()), 0);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(game.c_str(), game.c_str(), (char*)nullptr);
+        _exit(121);
+    }
+    std::string log_path = dir + "/Tavrelo.err";
+    int early = -1;
+    for (int waited = 0; waited < 30000; waited += 20) {
+        if (Read_File(log_path).find("\nBefore Do_Intro()") != std::string::npos) break;
+        early = Wait_Child(pid, 0);
+        if (early >= 0) break;
+        usleep(20000);
+    }
+    std::string log = Read_File(log_path);
+    if (early >= 0) {
+        if (log.find("Can't open file: ") != std::string::npos) {
+            GTEST_SKIP() << "the game gave up its start-up on a missing asset: " << log.substr(log.find("Can't open file: "), 60);
+        }
+        FAIL() << "the game ended before its intro with status " << early << "; log:\n" << log;
+    }
+    ASSERT_NE(log.find("\nBefore Do_Intro()"), std::string::npos) << "no intro after 30 s; log:\n" << log;
+    // Let the intro run some frames, then ask the way the desktop does (SDL turns the
+    // termination signal into its quit event).
+    usleep(500000);
+    EXPECT_EQ(Wait_Child(pid, 0), -1) << "the game ended by itself inside its intro";
+    kill(pid, SIGTERM);
+    int status = Wait_Child(pid, 10000);
+    if (status < 0) {
+        kill(pid, SIGKILL);
+        Wait_Child(pid, 2000);
+    }
+    EXPECT_EQ(status, 0);
+    log = Read_File(log_path);
+    const std::string closing = "\nClosing Error Output File.";
+    ASSERT_GE(log.size(), closing.size());
+    EXPECT_EQ(log.substr(log.size() - closing.size()), closing) << log;
+}
+
+}  // namespace
