@@ -14,8 +14,41 @@ int triangle_calls = 0;
 
 namespace {
 
-// Eight pixels; may alias the uint16_t image it is stored into.
-typedef uint16_t SpanWords __attribute__((vector_size(16), may_alias));
+// Eight, four and two pixels as single stores; they may alias the uint16_t image and
+// need only the alignment of one pixel.
+typedef uint16_t SpanWords __attribute__((vector_size(16), may_alias, aligned(2)));
+typedef uint16_t SpanQuad __attribute__((vector_size(8), may_alias, aligned(2)));
+typedef uint16_t SpanPair __attribute__((vector_size(4), may_alias, aligned(2)));
+typedef uint16_t SpanBlock __attribute__((vector_size(16), may_alias));
+
+// count > 0 words of c from dest. Runs of 8 or more are covered by an unaligned 16-byte
+// store at each end and aligned 16-byte stores between them; shorter runs by two
+// overlapping stores of 4 or 2 words. No loop over single pixels, so few branches.
+inline void Span_Store(uint16_t* dest, uint16_t c, int count)
+{
+    if (count >= 8) {
+        const SpanWords v = {c, c, c, c, c, c, c, c};
+        uint16_t* end = dest + count;
+        *(SpanWords*)dest = v;
+        *(SpanWords*)(end - 8) = v;
+        SpanBlock* p = (SpanBlock*)(((uintptr_t)dest + 16) & ~(uintptr_t)15);
+        SpanBlock* last = (SpanBlock*)(end - 8);
+        const SpanBlock b = {c, c, c, c, c, c, c, c};
+        for (; p < last; p++) {
+            *p = b;
+        }
+    } else if (count >= 4) {
+        const SpanQuad v = {c, c, c, c};
+        *(SpanQuad*)dest = v;
+        *(SpanQuad*)(dest + count - 4) = v;
+    } else if (count >= 2) {
+        const SpanPair v = {c, c};
+        *(SpanPair*)dest = v;
+        *(SpanPair*)(dest + count - 2) = v;
+    } else {
+        *dest = c;
+    }
+}
 
 // An edge position truncated toward zero, like a plain int conversion, but defined for
 // every float: values beyond the int range saturate and NaN gives INT_MIN. Either lands
@@ -52,6 +85,7 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
     const int words = pitch >> 1;
     uint16_t* row = pixels + (ptrdiff_t)y1 * words;
     const int min_x = clip_min_x, max_x = clip_max_x;
+    const uint16_t pixel = (uint16_t)color;
 
     if (x1 >= min_x && x1 <= max_x && x2 >= min_x && x2 <= max_x &&
         x3 >= min_x && x3 <= max_x) {
@@ -63,7 +97,7 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
             if (a < min_x) a = min_x;
             if (b > max_x) b = max_x;
             if (b >= a) {
-                Fill_Span16(row + a, color, b - a + 1);
+                Span_Store(row + a, pixel, b - a + 1);
             }
             left += slope_left;
             right += slope_right;
@@ -85,7 +119,7 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
             if (a > max_x) continue;
         }
         if (b >= a) {
-            Fill_Span16(row + a, color, b - a + 1);
+            Span_Store(row + a, pixel, b - a + 1);
         }
     }
 }
@@ -94,32 +128,8 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
 
 void Fill_Span16(uint16_t* dest, int color, int count)
 {
-    if (count <= 0) {
-        return;
-    }
-    const uint16_t c = (uint16_t)color;
-    // Single pixels up to a 16-byte boundary, then 16-byte stores, then the tail.
-    while (((uintptr_t)dest & 15) != 0) {
-        *dest++ = c;
-        if (--count == 0) {
-            return;
-        }
-    }
-    const SpanWords v = {c, c, c, c, c, c, c, c};
-    SpanWords* wide = (SpanWords*)dest;
-    int blocks = count >> 3;
-    for (; blocks >= 4; blocks -= 4, wide += 4) {
-        wide[0] = v;
-        wide[1] = v;
-        wide[2] = v;
-        wide[3] = v;
-    }
-    for (; blocks > 0; blocks--) {
-        *wide++ = v;
-    }
-    dest = (uint16_t*)wide;
-    for (count &= 7; count > 0; count--) {
-        *dest++ = c;
+    if (count > 0) {
+        Span_Store(dest, (uint16_t)color, count);
     }
 }
 
