@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -327,6 +328,45 @@ TEST_F(Display, WindowedPresentCopies)
 
     Headless_Fail(HEADLESS_FAIL_PRESENT, 0, -1);
     EXPECT_EQ(Display_Present(), 0);
+}
+
+// 8-bit mode reads "PALDATA2.PAL" from the working directory; windowed, the first and
+// last ten entries are marked for the system.
+TEST_F(Display, EightBitModeLoadsPalette)
+{
+    char dir[] = "/tmp/tavrelo_pal_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    FILE* f = fopen("PALDATA2.PAL", "w");
+    for (int i = 0; i < 256; i++) fprintf(f, "%d %d %d %d\n", i, i / 2, 255 - i, 0);
+    fclose(f);
+
+    memset(palette, 0xFF, sizeof palette);
+    EXPECT_EQ(Display_Open(64, 48, 8, 1), 1);
+    EXPECT_EQ(display_bpp, 8);
+    EXPECT_EQ(palette[100][0], 100);
+    EXPECT_EQ(palette[100][1], 50);
+    EXPECT_EQ(palette[100][2], 155);
+    EXPECT_EQ(palette[100][3], 0);
+    EXPECT_EQ(palette[0][3], 2);
+    EXPECT_EQ(palette[9][3], 2);
+    EXPECT_EQ(palette[10][3], 0);
+    EXPECT_EQ(palette[245][3], 0);
+    EXPECT_EQ(palette[246][3], 2);
+    EXPECT_EQ(palette[255][3], 2);
+    Display_Close();
+
+    // Full screen with no palette file: all zero.
+    remove("PALDATA2.PAL");
+    memset(palette, 0xFF, sizeof palette);
+    EXPECT_EQ(Display_Open(64, 48, 8, 0), 1);
+    EXPECT_EQ(palette[0][3], 0);
+    EXPECT_EQ(palette[255][0], 0);
+
+    ASSERT_EQ(chdir(old), 0);
+    rmdir(dir);
 }
 
 TEST(Palette, LoadText)
