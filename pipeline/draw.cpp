@@ -27,6 +27,8 @@ void Render_List_Draw_Wire(const RenderList* list, uint16_t* pixels, int pitch)
     int count = list->poly_count;
     if (count > RENDER_LIST_MAX_POLYS) count = RENDER_LIST_MAX_POLYS;
     for (int i = 0; i < count; ++i) {
+        if (i + RENDER_LIST_PREFETCH < count)
+            __builtin_prefetch(list->order[i + RENDER_LIST_PREFETCH]->verts);
         const RenderPoly* poly = list->order[i];
         if (!Poly_Is_Eligible(poly->state) || !Screen_Coords_In_Range(poly))
             continue;
@@ -47,6 +49,8 @@ void Render_List_Draw_Solid(const RenderList* list, uint16_t* pixels, int pitch)
     int count = list->poly_count;
     if (count > RENDER_LIST_MAX_POLYS) count = RENDER_LIST_MAX_POLYS;
     for (int i = 0; i < count; ++i) {
+        if (i + RENDER_LIST_PREFETCH < count)
+            __builtin_prefetch(list->order[i + RENDER_LIST_PREFETCH]->verts);
         const RenderPoly* poly = list->order[i];
         if (!Poly_Is_Eligible(poly->state) || !Screen_Coords_In_Range(poly))
             continue;

@@ -44,6 +44,11 @@ static inline int Poly_Is_Eligible(int state)
            == POLY_STATE_ACTIVE;
 }
 
+// After a depth sort order[] visits the pool in no useful order, so the stages that
+// run after it (projection, screen mapping, drawing) ask for the polygon this many
+// entries ahead while they work on the current one.
+enum { RENDER_LIST_PREFETCH = 8 };
+
 enum {
     POLY_ATTR_TWO_SIDED = 0x1,
     POLY_ATTR_COLOR_8BIT = 0x4,

@@ -127,6 +127,8 @@ void Render_List_Project(RenderList* list, const Camera* cam)
     float aspect = cam->aspect;
     int count = Live_Count(list);
     for (int i = 0; i < count; ++i) {
+        if (i + RENDER_LIST_PREFETCH < count)
+            __builtin_prefetch(list->order[i + RENDER_LIST_PREFETCH]->verts, 1);
         RenderPoly* poly = list->order[i];
         if (!Poly_Is_Eligible(poly->state))
             continue;
@@ -147,6 +149,8 @@ void Render_List_To_Screen(RenderList* list, const Camera* cam)
 {
     int count = Live_Count(list);
     for (int i = 0; i < count; ++i) {
+        if (i + RENDER_LIST_PREFETCH < count)
+            __builtin_prefetch(list->order[i + RENDER_LIST_PREFETCH]->verts, 1);
         RenderPoly* poly = list->order[i];
         if (!Poly_Is_Eligible(poly->state))
             continue;

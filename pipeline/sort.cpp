@@ -8,15 +8,15 @@
 // smaller, 0 when they are equal. A NaN key (from a vertex that is NaN, or +inf and
 // -inf summed) would compare "neither" with everything and make the order
 // inconsistent, which qsort does not allow; so NaN keys are ordered after every
-// number and equal among themselves. Keys that are numbers compare exactly as above,
-// and the test for NaN is reached only when the two keys are not ordered.
+// number and equal among themselves. When either key is NaN both compares are false,
+// and when neither is the NaN term is 0, so keys that are numbers compare exactly as
+// above. Written without branches: the outcome is as good as random in a sort.
 static inline int Compare_Keys(float ka, float kb)
 {
-    if (ka > kb) return -1;
-    if (ka < kb) return 1;
-    int a_nan = ka != ka;
-    int b_nan = kb != kb;
-    return a_nan - b_nan;
+    int greater = ka > kb;
+    int smaller = ka < kb;
+    int nan_order = (ka != ka) - (kb != kb);
+    return smaller - greater + nan_order;
 }
 
 static inline float Mean_Z(const RenderPoly* p)
