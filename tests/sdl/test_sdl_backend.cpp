@@ -287,11 +287,11 @@ TEST(SdlAudio, DevicePullsTheMixerInRealTime) {
     EXPECT_LT(mixed_samples, 9000);
 }
 
-TEST(SdlAudio, OncePlayedSoundEndsWhenItWouldBeHeardToEnd) {
-    // 0.3 s of 8-bit mono.
+// Writes 0.3 s of 8-bit mono at 11025 Hz and returns its path.
+std::string Write_Tenths_Wav() {
     std::string path = testing::TempDir() + "tavrelo_sdl_audio.wav";
     FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
+    if (!f) return path;
     const int n = 3308;
     unsigned char header[46] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                                 18, 0, 0, 0, 1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0,
@@ -303,20 +303,52 @@ TEST(SdlAudio, OncePlayedSoundEndsWhenItWouldBeHeardToEnd) {
     fwrite(header, 1, sizeof header, f);
     for (int i = 0; i < n; i++) fputc(i & 1 ? 160 : 96, f);
     fclose(f);
+    return path;
+}
 
+// Plays the file once and returns how many real milliseconds its status stayed set
+// (-1 when it never cleared within 3 s).
+int Play_Until_Silent(int id) {
+    uint32_t start = SDL_GetTicks();
+    if (Sound_Play(id, SOUND_PLAY_ONCE, 0, 0, 0) != 1) return -1;
+    if (Sound_Status(id) != SOUND_STATUS_PLAYING) return -1;
+    while (Sound_Status(id) != 0) {
+        if (SDL_GetTicks() - start > 3000) return -1;
+        Platform_Sleep(1);
+    }
+    return (int)(SDL_GetTicks() - start);
+}
+
+TEST(SdlAudio, OncePlayedSoundEndsWhenItWouldBeHeardToEnd) {
+    std::string path = Write_Tenths_Wav();
     ASSERT_EQ(Sound_Open(), 1);
     EXPECT_EQ(sound_device.real, 1);
     int id = Sound_Load_Wav(path.c_str(), 224);
     ASSERT_EQ(id, 0);
-    uint32_t start = SDL_GetTicks();
-    ASSERT_EQ(Sound_Play(id, SOUND_PLAY_ONCE, 0, 0, 0), 1);
-    EXPECT_EQ(Sound_Status(id), SOUND_STATUS_PLAYING);
-    while (Sound_Status(id) != 0 && SDL_GetTicks() - start < 3000) Platform_Sleep(1);
-    uint32_t took = SDL_GetTicks() - start;
-    EXPECT_EQ(Sound_Status(id), 0);
-    EXPECT_GE(took, 200u);
-    EXPECT_LT(took, 1000u);
+    int took = Play_Until_Silent(id);
+    EXPECT_GE(took, 200);
+    EXPECT_LT(took, 1000);
     EXPECT_EQ(Sound_Close(), 1);
+}
+
+// Without any audio device the sound module still opens, on the silent output, and a
+// sound's status clears when it would have ended.
+TEST(SdlAudio, NoDeviceFallsBackToSilentOutputInRealTime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string path = Write_Tenths_Wav();
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+            if (Sound_Open() != 1) exit(10);
+            if (sound_device.real != 0) exit(11);
+            int id = Sound_Load_Wav(path.c_str(), 224);
+            if (id != 0) exit(12);
+            int took = Play_Until_Silent(id);
+            if (took < 280 || took > 1000) exit(13);
+            Sound_Close();
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // ---- The game itself ------------------------------------------------------------------------
