@@ -1039,9 +1039,9 @@ void Make_Fire(GenSound* s)
 // Game over: a sad brass fall of three notes and a long wobbling last one.
 void Make_Game_Over(GenSound* s)
 {
-    Sound_Begin(s, 1.5);
+    Sound_Begin(s, 1.44);
     const int notes[4] = {67, 66, 65, 64};
-    const double start[4] = {0, 0.3, 0.6, 0.9}, length[4] = {0.3, 0.3, 0.3, 0.6};
+    const double start[4] = {0, 0.28, 0.56, 0.84}, length[4] = {0.28, 0.28, 0.28, 0.6};
     for (int n = 0; n < 4; n++) {
         int first = Seconds(start[n]), count = Seconds(length[n]);
         double phase = 0, lp1 = 0, lp2 = 0;
