@@ -507,6 +507,8 @@ void Game_Reset_Globals() {
     memset(clouds, 0, sizeof clouds);
     memset(donuts, 0, sizeof donuts);
     lightning_cloud = 0;
+    for (const MeshAsset& ma : MESH_ASSETS) memset(ma.mesh, 0, sizeof *ma.mesh);
+    render_list.poly_count = 0;
 }
 
 int Load_Sounds() {

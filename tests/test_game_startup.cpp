@@ -1,0 +1,215 @@
+// Start-up and shutdown of the whole game: what the log records and in which order,
+// an asset that is missing, devices that cannot open, and closing the window while
+// the game waits (in the intro, a prompt or a sound).
+#include <regex>
+#include <vector>
+
+#include "game_support.h"
+#include "shell/shell.h"
+
+using namespace game_test;
+
+namespace {
+
+// Positions of each occurrence of any of the texts, in file order, tagged by index.
+std::vector<std::pair<size_t, int>> Occurrences(const std::string& log, const std::vector<std::string>& texts) {
+    std::vector<std::pair<size_t, int>> found;
+    for (int t = 0; t < (int)texts.size(); t++) {
+        for (size_t at = log.find(texts[t]); at != std::string::npos; at = log.find(texts[t], at + 1)) {
+            found.push_back({at, t});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+const std::string PLG_ACCOUNT = "Object Descriptor: ";
+const std::string COB_ACCOUNT = "\nCOB Reader Object Name: ";
+const std::string CLOSING = "\nClosing Error Output File.";
+
+class GameStartup : public GameDir {};
+
+TEST_F(GameStartup, LogHoldsHeaderStartLineLoaderAccountsAndTheIntroInOrder) {
+    Make_Dir(nullptr);
+    Hold({DIK_ESCAPE});
+    ASSERT_EQ(Game_Init(), 1);
+    Game_Shutdown();
+    std::string log = Log();
+
+    EXPECT_EQ(log.rfind("\nOpening Error Output File (Tavrelo.err) on ", 0), 0u);
+    std::smatch start;
+    ASSERT_TRUE(std::regex_search(log, start, std::regex("\n\n---START---\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d---\n")));
+    size_t start_at = start.position(0);
+
+    // The nine loads in their order: three PLG, three COB, a PLG and two COB.
+    std::vector<std::pair<size_t, int>> loads = Occurrences(log, {PLG_ACCOUNT, COB_ACCOUNT});
+    std::vector<int> kinds;
+    for (auto& l : loads) kinds.push_back(l.second);
+    EXPECT_EQ(kinds, (std::vector<int>{0, 0, 0, 1, 1, 1, 0, 1, 1}));
+    ASSERT_FALSE(loads.empty());
+    EXPECT_GT(loads.front().first, start_at);
+
+    size_t before = log.find("\nBefore Do_Intro()");
+    size_t after = log.find("\nAfter Do_Intro()");
+    ASSERT_NE(before, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_GT(before, log.rfind("\nMaterial ")) << "the last loader's account comes first";
+    EXPECT_GT(after, before);
+    EXPECT_EQ(log.find("Can't open"), std::string::npos);
+    ASSERT_GE(log.size(), CLOSING.size());
+    EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+    EXPECT_EQ(log.find("\nAfter Do_Intro()") + strlen("\nAfter Do_Intro()"), log.size() - CLOSING.size())
+        << "nothing between the intro and the closing line";
+}
+
+TEST_F(GameStartup, MissingBallMeshEndsStartUpWithItsMessageAfterThePlgMeshesLoaded) {
+    Make_Dir("ball.COB");
+    ASSERT_EQ(Game_Init(), 0);
+    std::string log = Log();
+    std::smatch tail;
+    ASSERT_TRUE(std::regex_search(log, tail, std::regex("Can't open file: VEKmesh/ball\\.COB\n[^\n]+\n[0-9]+\n$")))
+        << log.substr(log.size() > 300 ? log.size() - 300 : 0);
+    EXPECT_EQ(Occurrences(log, {PLG_ACCOUNT}).size(), 3u);
+    EXPECT_GT(ship_mesh.poly_count, 0);
+    EXPECT_GT(marker_mesh.poly_count, 0);
+    EXPECT_GT(bee_mesh.poly_count, 0);
+    EXPECT_EQ(donut_mesh.poly_count, 0) << "no later mesh is tried";
+    EXPECT_EQ(log.find("donut"), std::string::npos);
+    EXPECT_EQ(log.find("Before Do_Intro()"), std::string::npos);
+    EXPECT_EQ(Headless_Presentations(), 0) << "the intro is never shown";
+    EXPECT_EQ(Headless_Keyboard_Reads(), 0);
+
+    Game_Shutdown();
+    log = Log();
+    EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+}
+
+TEST_F(GameStartup, ShellExitsNonZeroWhenAnAssetIsMissing) {
+    Make_Dir("stinger.COB");
+    EXPECT_EQ(Shell_Run(), 1);
+    std::string log = Log();
+    EXPECT_NE(log.find("Can't open file: VEKmesh/stinger.COB\n"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+}
+
+TEST_F(GameStartup, WithoutDisplayOrKeyboardStartUpGivesUpSayingWhich) {
+    struct Case {
+        int device;
+        const char* message;
+    };
+    const Case cases[] = {{HEADLESS_FAIL_DISPLAY, "Can't open the display."},
+                          {HEADLESS_FAIL_KEYBOARD_OPEN, "Can't open the keyboard."}};
+    Make_Dir(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Headless_Reset();
+        Headless_Set_Key_Source(Script_Source);
+        Headless_Fail(c.device, 0, -1);
+        testing::internal::CaptureStderr();
+        int status = Shell_Run();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line on standard error";
+        std::string log = Log();
+        size_t start = log.find("---START---");
+        size_t line = log.find(std::string("\n") + c.message);
+        ASSERT_NE(start, std::string::npos);
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_GT(line, start);
+        EXPECT_EQ(log.find(PLG_ACCOUNT), std::string::npos) << "nothing is loaded";
+        EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+        EXPECT_EQ(Headless_Keyboard_Reads(), 0) << "no intro waits for keys";
+    }
+}
+
+// A whole session through the shell's loop: Esc leaves the intro, Up drives for ten
+// frames, Esc opens the exit prompt and Y ends the game after the farewell sound.
+int Session_Source(int poll, unsigned char state[256]) {
+    memset(state, 0, 256);
+    if (poll == 0) state[DIK_ESCAPE] = 0x80;
+    if (poll >= 1 && poll <= 10) state[DIK_UP] = 0x80;
+    if (poll == 12) state[DIK_ESCAPE] = 0x80;
+    if (poll >= 13) state[DIK_Y] = 0x80;
+    return poll < 200;
+}
+
+TEST_F(GameStartup, ASessionThroughTheShellEndsWithExitStatusZeroAndTheClosingLine) {
+    Make_Dir(nullptr);
+    Headless_Set_Key_Source(Session_Source);
+    EXPECT_EQ(Shell_Run(), 0);
+    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_FLOAT_EQ(camera.position.z, 150);
+    EXPECT_EQ(Headless_Keyboard_Reads(), 14) << "the exit prompt answered at its first poll";
+    std::string log = Log();
+    EXPECT_NE(log.find("\nAfter Do_Intro()"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+}
+
+TEST_F(GameStartup, ClosingTheWindowDuringTheIntroEndsTheGameNormally) {
+    Make_Dir(nullptr);
+    script_running = 0;   // the first poll finds the window closed
+    EXPECT_EQ(Shell_Run(), 0);
+    EXPECT_EQ(Headless_Presentations(), 1);
+    std::string log = Log();
+    EXPECT_NE(log.find("\nBefore Do_Intro()\nAfter Do_Intro()"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+}
+
+TEST_F(GameStartup, IntroRedrawsEvery30MsSleepingAndIgnoresEveryKeyButEsc) {
+    Make_Dir(nullptr);
+    Hold({DIK_Y, DIK_N, DIK_P, DIK_SPACE});
+    Hold_Later(5, {DIK_ESCAPE});
+    uint32_t start = Headless_Peek_Ticks();
+    ASSERT_EQ(Game_Init(), 1);
+    EXPECT_EQ(Headless_Presentations(), 6);
+    EXPECT_EQ(Headless_Keyboard_Reads(), 6);
+    EXPECT_GE(Headless_Peek_Ticks() - start, 5u * 30);
+    EXPECT_GE(Headless_Slept_Ms(), 5u * 10) << "the waits between intro frames sleep";
+    EXPECT_EQ(esc_count, 0);
+    // The white page with black text.
+    int pitch = 0;
+    const uint16_t* front = Headless_Front(&pitch, nullptr, nullptr, nullptr);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front[700 * (pitch / 2) + 1000], 0xFFFF);
+    int black = 0;
+    for (int y = 140; y < 155; y++) {
+        for (int x = 0; x < 200; x++) black += front[y * (pitch / 2) + x] == 0;
+    }
+    EXPECT_GT(black, 20) << "help title on text line 9";
+    Game_Shutdown();
+}
+
+class GameWaits : public GameRun {};
+
+TEST_F(GameWaits, SoundWaitEndsAtOnceForASlotWithoutASoundAndWhenTheWindowCloses) {
+    uint32_t before = Headless_Peek_Ticks();
+    EXPECT_EQ(Wait_For_Sound(200), 1);
+    EXPECT_LT(Headless_Peek_Ticks() - before, 5u);
+
+    Start_Playing();
+    game_state = GAME_STATE_EXITING;
+    Platform_Request_Quit();
+    before = Headless_Peek_Ticks();
+    Game_Frame();
+    EXPECT_LT(Headless_Peek_Ticks() - before, Sound_Ms(snd_goodbye) / 2);
+    EXPECT_EQ(game_state, GAME_STATE_DONE);
+}
+
+TEST_F(GameWaits, ExitingPlaysTheFarewellToItsEndThenAsksTheLoopToEnd) {
+    Start_Playing();
+    game_state = GAME_STATE_EXITING;
+    uint32_t before = Headless_Peek_Ticks();
+    Game_Frame();
+    EXPECT_GE(Headless_Peek_Ticks() - before, Sound_Ms(snd_goodbye));
+    EXPECT_EQ(Sound_Status(snd_goodbye), 0);
+    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_EQ(Platform_Quit_Pending(), 1);
+    EXPECT_EQ(Platform_Next_Event(), PLATFORM_EVENT_QUIT);
+    int presented = Headless_Presentations();
+    Game_Frame();
+    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_EQ(Headless_Presentations(), presented) << "the final state does nothing";
+}
+
+}  // namespace
