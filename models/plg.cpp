@@ -116,27 +116,28 @@ int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const
         return 0;
     }
     Log_Write("Object Descriptor: %s", line);
+    // The name is cut to the 63 characters the record holds; the counts after it are
+    // read as usual, and stored only once both fit the record.
+    int vertex_count = 0, poly_count = 0;
     {
-        // The name is cut to the 63 characters the record holds; the counts after it
-        // are read as usual.
         const char* p = line;
-        if (Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) && Scan_Int(&p, &obj->vertex_count))
-            Scan_Int(&p, &obj->poly_count);
+        if (Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) && Scan_Int(&p, &vertex_count))
+            Scan_Int(&p, &poly_count);
     }
-    if (obj->vertex_count < 0 || obj->vertex_count > MESH_MAX_VERTS) {
-        Log_Write("PLG file error with file %s (vertex count %d outside 0..%d).", path,
-                  obj->vertex_count, MESH_MAX_VERTS);
-        obj->vertex_count = 0;
+    if (vertex_count < 0 || vertex_count > MESH_MAX_VERTS) {
+        Log_Write("PLG file error with file %s (vertex count %d outside 0..%d).", path, vertex_count,
+                  MESH_MAX_VERTS);
         fclose(file);
         return 0;
     }
-    if (obj->poly_count < 0 || obj->poly_count > MESH_MAX_POLYS) {
-        Log_Write("PLG file error with file %s (polygon count %d outside 0..%d).", path,
-                  obj->poly_count, MESH_MAX_POLYS);
-        obj->poly_count = 0;
+    if (poly_count < 0 || poly_count > MESH_MAX_POLYS) {
+        Log_Write("PLG file error with file %s (polygon count %d outside 0..%d).", path, poly_count,
+                  MESH_MAX_POLYS);
         fclose(file);
         return 0;
     }
+    obj->vertex_count = vertex_count;
+    obj->poly_count = poly_count;
 
     const float sx = scale ? scale->x : 1.0f;
     const float sy = scale ? scale->y : 1.0f;

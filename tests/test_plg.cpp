@@ -201,6 +201,7 @@ TEST_F(PlgLoader, FailuresAndRefusalsLogOneLineAndReturnZero)
         {"negative_vertices", "s -1 0\n", "PLG file error with file %s (vertex count -1 outside 0..1024)."},
         {"many_polys", "s 0 1025\n", "PLG file error with file %s (polygon count 1025 outside 0..1024)."},
         {"negative_polys", "s 0 -2\n", "PLG file error with file %s (polygon count -2 outside 0..1024)."},
+        {"both_counts", "s 2000 3000\n", "PLG file error with file %s (vertex count 2000 outside 0..1024)."},
         {"index_high", "s 3 1\n0 0 0\n1 0 0\n0 1 0\n0x8F00 3 0 1 3\n",
          "PLG file error with file %s (polygon 0 vertex index 3 outside 0..2)."},
         {"index_negative", "s 3 2\n0 0 0\n1 0 0\n0 1 0\n0x8F00 3 0 1 2\n0x8F00 3 0 -1 2\n",
