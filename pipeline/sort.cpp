@@ -1,7 +1,15 @@
 // Depth sort: there is no depth buffer, so the render list is painted back to front.
-// The sort permutes order[] only, farthest key first, with the C library's qsort;
-// keys are recomputed in every comparison, never cached.
-#include <stdlib.h>
+// The sort permutes order[] only, farthest key first.
+//
+// The comparers below define the order. The C library's qsort on this platform sorts
+// with a stable merge sort, but it allocates a scratch block on every call above a few
+// hundred bytes, and with the keys recomputed in every comparison it spends most of
+// its time in cache misses. Render_List_Sort therefore takes each key once and runs a
+// stable radix sort on a rank derived from it, with static buffers: equal keys keep
+// their list order, exactly as the merge sort leaves them, so the resulting order is
+// the same as qsort's with these comparers.
+#include <stdint.h>
+#include <string.h>
 #include "pipeline/pipeline.h"
 
 // -1 when a's key is the greater (a is farther and goes first), 1 when it is the
@@ -63,19 +71,86 @@ int Compare_Max_Z(const void* a, const void* b)
     return Compare_Keys(Max_Z(pa), Max_Z(pb));
 }
 
+namespace {
+
+struct SortEntry {
+    uint32_t rank;
+    RenderPoly* poly;
+};
+
+SortEntry sort_a[RENDER_LIST_MAX_POLYS];
+SortEntry sort_b[RENDER_LIST_MAX_POLYS];
+
+// A rank that orders like the comparers: ascending rank = descending key, NaN after
+// every number, and -0 equal to +0 (the comparers call them equal).
+inline uint32_t Key_Rank(float key)
+{
+    if (key != key)
+        return 0xFFFFFFFFu;
+    if (key == 0.0f)
+        key = 0.0f;
+    uint32_t bits;
+    memcpy(&bits, &key, sizeof bits);
+    uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return ~ascending;
+}
+
+template <float (*KEY)(const RenderPoly*)>
+void Sort_By(RenderPoly** order, int count)
+{
+    for (int i = 0; i < count; i++) {
+        sort_a[i].rank = Key_Rank(KEY(order[i]));
+        sort_a[i].poly = order[i];
+    }
+    SortEntry* src = sort_a;
+    SortEntry* dst = sort_b;
+    if (count <= 32) {
+        // Stable insertion sort for short lists.
+        for (int i = 1; i < count; i++) {
+            SortEntry e = src[i];
+            int j = i;
+            while (j > 0 && src[j - 1].rank > e.rank) {
+                src[j] = src[j - 1];
+                j--;
+            }
+            src[j] = e;
+        }
+    } else {
+        // Least significant byte first; each pass is stable, so the whole sort is.
+        for (int shift = 0; shift < 32; shift += 8) {
+            int counts[256] = {0};
+            for (int i = 0; i < count; i++)
+                counts[(src[i].rank >> shift) & 0xFF]++;
+            if (counts[(src[0].rank >> shift) & 0xFF] == count)
+                continue;   // every key shares this byte: the pass would change nothing
+            int start = 0;
+            for (int b = 0; b < 256; b++) {
+                int c = counts[b];
+                counts[b] = start;
+                start += c;
+            }
+            for (int i = 0; i < count; i++)
+                dst[counts[(src[i].rank >> shift) & 0xFF]++] = src[i];
+            SortEntry* t = src;
+            src = dst;
+            dst = t;
+        }
+    }
+    for (int i = 0; i < count; i++)
+        order[i] = src[i].poly;
+}
+
+}  // namespace
+
 void Render_List_Sort(RenderList* list, int mode)
 {
-    int (*compare)(const void*, const void*);
-    switch (mode) {
-    case SORT_MEAN_Z: compare = Compare_Mean_Z; break;
-    case SORT_MIN_Z: compare = Compare_Min_Z; break;
-    case SORT_MAX_Z: compare = Compare_Max_Z; break;
-    default: return;
-    }
-
     int count = list->poly_count;
     if (count > RENDER_LIST_MAX_POLYS) count = RENDER_LIST_MAX_POLYS;
-    if (count < 2)
+    if (mode < SORT_MEAN_Z || mode > SORT_MAX_Z || count < 2)
         return;
-    qsort(list->order, (size_t)count, sizeof(list->order[0]), compare);
+    switch (mode) {
+    case SORT_MEAN_Z: Sort_By<Mean_Z>(list->order, count); break;
+    case SORT_MIN_Z: Sort_By<Min_Z>(list->order, count); break;
+    case SORT_MAX_Z: Sort_By<Max_Z>(list->order, count); break;
+    }
 }

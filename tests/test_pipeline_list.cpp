@@ -450,4 +450,35 @@ TEST_F(RenderListTest, NanKeysSortLastAndNumbersStayOrdered)
     }
 }
 
+// The sort must give exactly the order a stable sort with the comparers gives (the
+// platform's qsort is such a merge sort): ties — equal keys, -0 against +0, NaN against
+// NaN — keep their list order. Lists of every length class, with many ties.
+TEST_F(RenderListTest, SortEqualsStableSortWithTheComparers)
+{
+    int (*const comparers[3])(const void*, const void*) = {Compare_Mean_Z, Compare_Min_Z, Compare_Max_Z};
+    unsigned seed = 99;
+    for (int count : {2, 3, 17, 33, 200, 5000, (int)RENDER_LIST_MAX_POLYS}) {
+        for (int mode : {SORT_MEAN_Z, SORT_MIN_Z, SORT_MAX_Z}) {
+            Render_List_Reset(&list);
+            for (int i = 0; i < count; ++i) {
+                float z[3];
+                for (float& v : z) {
+                    seed = seed * 1103515245u + 12345u;
+                    unsigned r = (seed >> 8) % 64;
+                    v = r == 0 ? NAN : r == 1 ? -0.0f : r == 2 ? 0.0f : r == 3 ? -INFINITY
+                      : (float)((int)((seed >> 16) % 41) - 20) * 0.5f;
+                }
+                Add_Depths(z[0], z[1], z[2]);
+            }
+            std::vector<RenderPoly*> expect(list.order, list.order + count);
+            auto cmp = comparers[mode];
+            std::stable_sort(expect.begin(), expect.end(),
+                             [cmp](RenderPoly* a, RenderPoly* b) { return cmp(&a, &b) < 0; });
+            Render_List_Sort(&list, mode);
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(list.order[i], expect[i]) << "count " << count << " mode " << mode << " at " << i;
+        }
+    }
+}
+
 }  // namespace
