@@ -242,10 +242,15 @@ int Sound_Load_Wav(const char* path, int control_flags) {
     return id;
 }
 
+static SoundObserver sound_observer = nullptr;
+
+void Sound_Set_Observer(SoundObserver observer) { sound_observer = observer; }
+
 int Sound_Play(int id, int play_flags, int volume, int frequency, int pan) {
     (void)volume;
     (void)frequency;
     (void)pan;
+    if (sound_observer) sound_observer(SOUND_OBSERVED_PLAY, id, play_flags);
     if (!Valid_Id(id) || !sound_slots[id].buffer) return 1;
     Advance_Silent();
     SoundBuffer* b = sound_slots[id].buffer;
@@ -259,6 +264,7 @@ int Sound_Play(int id, int play_flags, int volume, int frequency, int pan) {
 }
 
 int Sound_Stop(int id) {
+    if (sound_observer) sound_observer(SOUND_OBSERVED_STOP, id, 0);
     if (!Valid_Id(id)) return 1;
     Advance_Silent();
     Stop_Slot(id);

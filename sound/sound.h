@@ -80,6 +80,15 @@ int Sound_Close();
 // while it holds Platform_Audio_Lock.
 void Sound_Mix(unsigned char* out, int count);
 
+// Tools that record a run (the replay tool) watch every Sound_Play and Sound_Stop call
+// the game makes, whatever the slot. Null: nobody watches.
+enum {
+    SOUND_OBSERVED_PLAY = 1,
+    SOUND_OBSERVED_STOP = 2
+};
+typedef void (*SoundObserver)(int call, int id, int play_flags);
+void Sound_Set_Observer(SoundObserver observer);
+
 // ---- Music device --------------------------------------------------------------
 enum { MUSIC_SLOT_COUNT = 64 };
 

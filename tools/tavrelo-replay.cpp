@@ -1,0 +1,527 @@
+// Replays a demo: the real game (Game_Init with the intro, every Game_Frame,
+// Game_Shutdown, through the shell's own loop) on the headless backend, with one key
+// snapshot per keyboard poll taken from a text file, on the virtual clock. Writes a
+// JSON Lines trace of the game's state after every frame and, on request, PNG pictures
+// of the presented images.
+//
+//   tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] [--pixel-format 15|16]
+//
+// Run from the directory that holds VEKmesh/ and VEKsound/. Exit status: the shell's
+// (0 after a normal end), 2 for a bad command line or a malformed demo.
+#include <errno.h>
+#include <math.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "game/game.h"
+#include "models/models.h"
+#include "pipeline/pipeline.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace {
+
+// ---- Demo file -------------------------------------------------------------------
+
+struct KeyName {
+    const char* name;
+    int code;
+};
+
+const KeyName key_names[] = {
+    {"Esc", 1},    {"1", 2},      {"2", 3},      {"3", 4},     {"4", 5},      {"5", 6},
+    {"6", 7},      {"7", 8},      {"8", 9},      {"9", 10},    {"0", 11},     {"Minus", 12},
+    {"W", 17},     {"R", 19},     {"Y", 21},     {"I", 23},    {"O", 24},     {"P", 25},
+    {"LCtrl", 29}, {"A", 30},     {"S", 31},     {"H", 35},    {"L", 38},     {"Z", 44},
+    {"B", 48},     {"N", 49},     {"LAlt", 56},  {"Space", 57}, {"Pause", 197}, {"Up", 200},
+    {"Left", 203}, {"Right", 205}, {"Down", 208},
+};
+
+struct Snapshot {
+    unsigned char keys[256];
+};
+
+std::vector<Snapshot> demo;
+
+// Parses a whole number of at most max without sign; -1 when the text is not one.
+long Parse_Count(const char* text, long max) {
+    if (!*text) return -1;
+    long value = 0;
+    for (const char* p = text; *p; p++) {
+        if (*p < '0' || *p > '9') return -1;
+        value = value * 10 + (*p - '0');
+        if (value > max) return -1;
+    }
+    return value;
+}
+
+int Key_Code(const char* token) {
+    for (const KeyName& k : key_names) {
+        if (strcmp(k.name, token) == 0) return k.code;
+    }
+    if (token[0] == 'K') {
+        long code = Parse_Count(token + 1, 255);
+        if (code >= 1) return (int)code;
+    }
+    return -1;
+}
+
+// Reads the demo into `demo`. Returns 1, or 0 after reporting the first bad line.
+int Load_Demo(const char* path) {
+    FILE* f = fopen(path, "r");
+    if (!f) {
+        fprintf(stderr, "tavrelo-replay: can't open demo %s: %s\n", path, strerror(errno));
+        return 0;
+    }
+    std::string line;
+    int number = 0;
+    int c;
+    int ok = 1;
+    for (;;) {
+        line.clear();
+        while ((c = fgetc(f)) != EOF && c != '\n') line.push_back((char)c);
+        if (c == EOF && line.empty()) break;
+        number++;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+
+        std::vector<std::string> tokens;
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) i++;
+            size_t start = i;
+            while (i < line.size() && !(line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) i++;
+            if (i > start) tokens.push_back(line.substr(start, i - start));
+        }
+        if (tokens.empty()) continue;
+
+        long repeat = 1;
+        if (tokens.back()[0] == '*') {
+            repeat = Parse_Count(tokens.back().c_str() + 1, 100000000L);
+            if (repeat < 1) {
+                fprintf(stderr, "%s:%d: bad repeat count '%s'\n", path, number, tokens.back().c_str());
+                ok = 0;
+                break;
+            }
+            tokens.pop_back();
+            if (tokens.empty()) {
+                fprintf(stderr, "%s:%d: a repeat count needs keys or '-' before it\n", path, number);
+                ok = 0;
+                break;
+            }
+        }
+        Snapshot snap;
+        memset(snap.keys, 0, sizeof snap.keys);
+        int none = 0;
+        for (const std::string& t : tokens) {
+            if (t == "-") {
+                none = 1;
+                continue;
+            }
+            int code = Key_Code(t.c_str());
+            if (code < 0) {
+                fprintf(stderr, "%s:%d: unknown key '%s'\n", path, number, t.c_str());
+                ok = 0;
+                break;
+            }
+            snap.keys[code] = 0x80;
+        }
+        if (!ok) break;
+        if (none && tokens.size() > 1) {
+            fprintf(stderr, "%s:%d: '-' stands alone (no key) and cannot be combined with keys\n", path, number);
+            ok = 0;
+            break;
+        }
+        for (long r = 0; r < repeat; r++) demo.push_back(snap);
+    }
+    fclose(f);
+    return ok;
+}
+
+int demo_ran_out = 0;
+int polls = 0;
+
+int Demo_Source(int poll, unsigned char state[256]) {
+    if (poll >= (int)demo.size()) {
+        demo_ran_out = 1;
+        return 0;
+    }
+    memcpy(state, demo[poll].keys, 256);
+    polls = poll + 1;
+    return 1;
+}
+
+// ---- PNG pictures ------------------------------------------------------------------
+
+std::string shots_dir;
+int shots_every = 1;
+
+void Put32(std::vector<unsigned char>& out, uint32_t v) {
+    out.push_back((unsigned char)(v >> 24));
+    out.push_back((unsigned char)(v >> 16));
+    out.push_back((unsigned char)(v >> 8));
+    out.push_back((unsigned char)v);
+}
+
+void Put_Chunk(FILE* f, const char* type, const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> head;
+    Put32(head, (uint32_t)data.size());
+    head.insert(head.end(), type, type + 4);
+    uLong crc = crc32(0, (const Bytef*)type, 4);
+    if (!data.empty()) crc = crc32(crc, data.data(), (uInt)data.size());
+    fwrite(head.data(), 1, head.size(), f);
+    if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
+    std::vector<unsigned char> tail;
+    Put32(tail, (uint32_t)crc);
+    fwrite(tail.data(), 1, tail.size(), f);
+}
+
+// Writes the image as 8-bit RGB, each channel expanded from its 5 or 6 bits by
+// replicating the top bits, so that white stays white.
+void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
+    if (shots_dir.empty() || (number - 1) % shots_every != 0) return;
+    std::vector<unsigned char> raw;
+    raw.reserve((size_t)height * (width * 3 + 1));
+    for (int y = 0; y < height; y++) {
+        raw.push_back(0);
+        const uint16_t* row = (const uint16_t*)((const char*)pixels + (size_t)y * pitch);
+        for (int x = 0; x < width; x++) {
+            unsigned p = row[x];
+            unsigned r, g, b;
+            if (format == 15) {
+                r = (p >> 10) & 31;
+                g = (p >> 5) & 31;
+                b = p & 31;
+                g = (g << 3) | (g >> 2);
+            } else {
+                r = (p >> 11) & 31;
+                g = (p >> 5) & 63;
+                b = p & 31;
+                g = (g << 2) | (g >> 4);
+            }
+            raw.push_back((unsigned char)((r << 3) | (r >> 2)));
+            raw.push_back((unsigned char)g);
+            raw.push_back((unsigned char)((b << 3) | (b >> 2)));
+        }
+    }
+    uLongf packed_size = compressBound((uLong)raw.size());
+    std::vector<unsigned char> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), (uLong)raw.size(), 6) != Z_OK) return;
+    packed.resize(packed_size);
+
+    char name[64];
+    snprintf(name, sizeof name, "/%06d.png", number);
+    std::string path = shots_dir + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) {
+        fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", path.c_str(), strerror(errno));
+        return;
+    }
+    static const unsigned char signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    fwrite(signature, 1, 8, f);
+    std::vector<unsigned char> ihdr;
+    Put32(ihdr, (uint32_t)width);
+    Put32(ihdr, (uint32_t)height);
+    ihdr.push_back(8);   // bit depth
+    ihdr.push_back(2);   // colour type: RGB
+    ihdr.push_back(0);
+    ihdr.push_back(0);
+    ihdr.push_back(0);
+    Put_Chunk(f, "IHDR", ihdr);
+    Put_Chunk(f, "IDAT", packed);
+    Put_Chunk(f, "IEND", std::vector<unsigned char>());
+    fclose(f);
+}
+
+// ---- Trace -------------------------------------------------------------------------
+
+FILE* trace = nullptr;
+int frames = 0;
+
+// Formats a float the way the trace wants it: "%.9g", non-finite values as strings.
+const char* F(float v, char* buf) {
+    if (isnan(v)) return "\"nan\"";
+    if (isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
+    snprintf(buf, 32, "%.9g", (double)v);
+    return buf;
+}
+
+// Sound calls of the frame being run, in order.
+struct SoundCall {
+    int call, id, flags;
+};
+SoundCall sound_calls[4096];
+int sound_call_count = 0;
+
+void Record_Sound(int call, int id, int play_flags) {
+    if (sound_call_count < (int)(sizeof sound_calls / sizeof sound_calls[0])) {
+        sound_calls[sound_call_count++] = SoundCall{call, id, play_flags};
+    }
+}
+
+// Appends text to the line being built.
+std::string out;
+char num[32];
+
+void Put(const char* text) { out += text; }
+void Put_Int(long long v) {
+    snprintf(num, sizeof num, "%lld", v);
+    out += num;
+}
+void Put_Float(float v) { out += F(v, num); }
+
+void Put_Key(const char* key) {
+    out += out.size() > 1 ? ",\"" : "\"";
+    out += key;
+    out += "\":";
+}
+
+void Write_Line() {
+    out += "}\n";
+    fputs(out.c_str(), trace);
+    fflush(trace);
+}
+
+void Put_Radii(const char* name, const MeshObject& mesh, int first) {
+    if (!first) Put(",");
+    Put("\"");
+    Put(name);
+    Put("\":[");
+    Put_Float(mesh.mean_radius);
+    Put(",");
+    Put_Float(mesh.bound_radius);
+    Put("]");
+}
+
+void After_Init() {
+    sound_call_count = 0;
+    // A demo that runs out inside the intro never reached the game.
+    if (!trace || demo_ran_out) return;
+    out = "{";
+    Put_Key("init");
+    Put("1");
+    Put_Key("seed");
+    Put_Int(start_seed);
+    Put_Key("polls");
+    Put_Int(Headless_Keyboard_Reads());
+    Put_Key("radii");
+    Put("{");
+    Put_Radii("ship", ship_mesh, 1);
+    Put_Radii("marker", marker_mesh, 0);
+    Put_Radii("bee", bee_mesh, 0);
+    Put_Radii("ball", ball_mesh, 0);
+    Put_Radii("donut", donut_mesh, 0);
+    Put_Radii("cloud", cloud_mesh, 0);
+    Put_Radii("lightning", lightning_mesh, 0);
+    Put_Radii("bullet", bullet_mesh, 0);
+    Put_Radii("stinger", stinger_mesh, 0);
+    Put("}");
+    Write_Line();
+}
+
+// Writes a list of values: 'i' an int, 'f' a float.
+void Put_List(const char* kinds, ...) {
+    va_list ap;
+    va_start(ap, kinds);
+    Put("[");
+    for (const char* k = kinds; *k; k++) {
+        if (k != kinds) Put(",");
+        if (*k == 'i') {
+            Put_Int(va_arg(ap, int));
+        } else {
+            Put_Float((float)va_arg(ap, double));
+        }
+    }
+    Put("]");
+    va_end(ap);
+}
+
+void After_Frame() {
+    frames++;
+    int calls = sound_call_count;
+    sound_call_count = 0;
+    // The call in which the demo ran out did not complete as the demo meant it.
+    if (!trace || demo_ran_out) return;
+    out = "{";
+    Put_Key("frame");
+    Put_Int(frames);
+    Put_Key("polls");
+    Put_Int(Headless_Keyboard_Reads());
+    Put_Key("game_state");
+    Put_Int(game_state);
+    Put_Key("frame_start_ms");
+    Put_Int(frame_start_ms);
+    Put_Key("lives");
+    Put_Int(lives);
+    Put_Key("score");
+    Put_Int(score);
+    Put_Key("donut_count");
+    Put_Int(donut_count);
+    Put_Key("left");
+    Put_List("iiii", clouds_left, balls_left, bees_left, donuts_left);
+    Put_Key("camera");
+    Put_List("ffff", camera.position.x, camera.position.y, camera.position.z, camera.angles.y);
+    Put_Key("ship");
+    Put_List("iiffff", ship.state, ship.counter, ship.pos.x, ship.pos.y, ship.pos.z, ship.vel.y);
+    Put_Key("yaw_lead");
+    Put_Float(yaw_lead);
+    Put_Key("jump_state");
+    Put_Int(jump_state);
+    Put_Key("volley_state");
+    Put_Int(volley_state);
+    Put_Key("counts");
+    Put_List("iiii", esc_count, pause_count, action_count, toggle_count);
+    Put_Key("switches");
+    Put_List("iiiii", wireframe_on, backface_on, lighting_on, help_on, zsort_on);
+    Put_Key("lights");
+    Put_List("iiii", lights[0].state, lights[1].state, lights[2].state, lights[3].state);
+    Put_Key("light_angles");
+    Put_List("ff", point_light_angle, spot_light_angle);
+    Put_Key("up_shot");
+    Put_List("iifff", up_shot.state, up_shot.counter, up_shot.pos.x, up_shot.pos.y, up_shot.pos.z);
+    Put_Key("forward_shot");
+    Put_List("ifff", forward_shot.state, forward_shot.pos.x, forward_shot.pos.y, forward_shot.pos.z);
+    Put_Key("balls");
+    Put("[");
+    for (int i = 0; i < GAME_BALL_COUNT; i++) {
+        const GameEntity& e = balls[i];
+        if (i) Put(",");
+        Put_List("ifffff", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
+    }
+    Put("]");
+    Put_Key("bees");
+    Put("[");
+    for (int i = 0; i < GAME_BEE_COUNT; i++) {
+        const GameEntity& e = bees[i];
+        if (i) Put(",");
+        Put_List("ifffffi", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y, e.track_count);
+    }
+    Put("]");
+    Put_Key("stingers");
+    Put("[");
+    for (int i = 0; i < GAME_BEE_COUNT; i++) {
+        const GameEntity& e = stingers[i];
+        if (i) Put(",");
+        Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.y, e.pos.z, e.vel.x, e.vel.z);
+    }
+    Put("]");
+    Put_Key("clouds");
+    Put("[");
+    for (int i = 0; i < GAME_CLOUD_COUNT; i++) {
+        const GameEntity& e = clouds[i];
+        if (i) Put(",");
+        Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
+    }
+    Put("]");
+    Put_Key("donuts");
+    Put("[");
+    for (int i = 0; i < GAME_DONUT_COUNT; i++) {
+        const GameEntity& e = donuts[i];
+        if (i) Put(",");
+        Put_List("iff", e.state, e.pos.x, e.pos.z);
+    }
+    Put("]");
+    Put_Key("triangle_calls");
+    Put_Int(triangle_calls);
+    Put_Key("render_polys");
+    Put_Int(render_list.poly_count);
+    Put_Key("reseed");
+    Put_Int(last_seed);
+    Put_Key("sounds");
+    Put("[");
+    for (int i = 0; i < calls; i++) {
+        if (i) Put(",");
+        if (sound_calls[i].call == SOUND_OBSERVED_PLAY) {
+            Put("[\"play\",");
+            Put_Int(sound_calls[i].id);
+            Put(",");
+            Put_Int(sound_calls[i].flags);
+            Put("]");
+        } else {
+            Put("[\"stop\",");
+            Put_Int(sound_calls[i].id);
+            Put("]");
+        }
+    }
+    Put("]");
+    Write_Line();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* demo_path = nullptr;
+    const char* trace_path = nullptr;
+    int format = 16;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (strcmp(a, "--trace") == 0 && i + 1 < argc) {
+            trace_path = argv[++i];
+        } else if (strcmp(a, "--shots") == 0 && i + 1 < argc) {
+            shots_dir = argv[++i];
+        } else if (strcmp(a, "--every") == 0 && i + 1 < argc) {
+            long n = Parse_Count(argv[++i], 1000000000L);
+            if (n < 1) {
+                fprintf(stderr, "tavrelo-replay: --every needs a whole number of at least 1\n");
+                return 2;
+            }
+            shots_every = (int)n;
+        } else if (strcmp(a, "--pixel-format") == 0 && i + 1 < argc) {
+            const char* v = argv[++i];
+            if (strcmp(v, "15") == 0) {
+                format = 15;
+            } else if (strcmp(v, "16") == 0) {
+                format = 16;
+            } else {
+                fprintf(stderr, "tavrelo-replay: --pixel-format is 15 or 16\n");
+                return 2;
+            }
+        } else if (a[0] != '-' && !demo_path) {
+            demo_path = a;
+        } else {
+            fprintf(stderr,
+                    "usage: tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] "
+                    "[--pixel-format 15|16]\n");
+            return 2;
+        }
+    }
+    if (!demo_path) {
+        fprintf(stderr,
+                "usage: tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] "
+                "[--pixel-format 15|16]\n");
+        return 2;
+    }
+    if (!Load_Demo(demo_path)) return 2;
+    if (!shots_dir.empty() && mkdir(shots_dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        fprintf(stderr, "tavrelo-replay: can't make %s: %s\n", shots_dir.c_str(), strerror(errno));
+        return 2;
+    }
+    if (trace_path) {
+        trace = fopen(trace_path, "w");
+        if (!trace) {
+            fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", trace_path, strerror(errno));
+            return 2;
+        }
+    }
+
+    Headless_Reset();
+    Headless_Set_Pixel_Format(format);
+    Headless_Set_Key_Source(Demo_Source);
+    Headless_Set_Present_Hook(Write_Png);
+    Sound_Set_Observer(Record_Sound);
+    Shell_Set_Hooks(After_Init, After_Frame);
+    int status = Shell_Run();
+    if (trace) fclose(trace);
+    return status;
+}
