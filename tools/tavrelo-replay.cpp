@@ -29,126 +29,11 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "tools/demo_file.h"
 
 namespace {
 
-// ---- Demo file -------------------------------------------------------------------
-
-struct KeyName {
-    const char* name;
-    int code;
-};
-
-const KeyName key_names[] = {
-    {"Esc", 1},    {"1", 2},      {"2", 3},      {"3", 4},     {"4", 5},      {"5", 6},
-    {"6", 7},      {"7", 8},      {"8", 9},      {"9", 10},    {"0", 11},     {"Minus", 12},
-    {"W", 17},     {"R", 19},     {"Y", 21},     {"I", 23},    {"O", 24},     {"P", 25},
-    {"LCtrl", 29}, {"A", 30},     {"S", 31},     {"H", 35},    {"L", 38},     {"Z", 44},
-    {"B", 48},     {"N", 49},     {"LAlt", 56},  {"Space", 57}, {"Pause", 197}, {"Up", 200},
-    {"Left", 203}, {"Right", 205}, {"Down", 208},
-};
-
-struct Snapshot {
-    unsigned char keys[256];
-};
-
-std::vector<Snapshot> demo;
-
-// Parses a whole number of at most max without sign; -1 when the text is not one.
-long Parse_Count(const char* text, long max) {
-    if (!*text) return -1;
-    long value = 0;
-    for (const char* p = text; *p; p++) {
-        if (*p < '0' || *p > '9') return -1;
-        value = value * 10 + (*p - '0');
-        if (value > max) return -1;
-    }
-    return value;
-}
-
-int Key_Code(const char* token) {
-    for (const KeyName& k : key_names) {
-        if (strcmp(k.name, token) == 0) return k.code;
-    }
-    if (token[0] == 'K') {
-        long code = Parse_Count(token + 1, 255);
-        if (code >= 1) return (int)code;
-    }
-    return -1;
-}
-
-// Reads the demo into `demo`. Returns 1, or 0 after reporting the first bad line.
-int Load_Demo(const char* path) {
-    FILE* f = fopen(path, "r");
-    if (!f) {
-        fprintf(stderr, "tavrelo-replay: can't open demo %s: %s\n", path, strerror(errno));
-        return 0;
-    }
-    std::string line;
-    int number = 0;
-    int c;
-    int ok = 1;
-    for (;;) {
-        line.clear();
-        while ((c = fgetc(f)) != EOF && c != '\n') line.push_back((char)c);
-        if (c == EOF && line.empty()) break;
-        number++;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-
-        std::vector<std::string> tokens;
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) i++;
-            size_t start = i;
-            while (i < line.size() && !(line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) i++;
-            if (i > start) tokens.push_back(line.substr(start, i - start));
-        }
-        if (tokens.empty()) continue;
-
-        long repeat = 1;
-        if (tokens.back()[0] == '*') {
-            repeat = Parse_Count(tokens.back().c_str() + 1, 100000000L);
-            if (repeat < 1) {
-                fprintf(stderr, "%s:%d: bad repeat count '%s'\n", path, number, tokens.back().c_str());
-                ok = 0;
-                break;
-            }
-            tokens.pop_back();
-            if (tokens.empty()) {
-                fprintf(stderr, "%s:%d: a repeat count needs keys or '-' before it\n", path, number);
-                ok = 0;
-                break;
-            }
-        }
-        Snapshot snap;
-        memset(snap.keys, 0, sizeof snap.keys);
-        int none = 0;
-        for (const std::string& t : tokens) {
-            if (t == "-") {
-                none = 1;
-                continue;
-            }
-            int code = Key_Code(t.c_str());
-            if (code < 0) {
-                fprintf(stderr, "%s:%d: unknown key '%s'\n", path, number, t.c_str());
-                ok = 0;
-                break;
-            }
-            snap.keys[code] = 0x80;
-        }
-        if (!ok) break;
-        if (none && tokens.size() > 1) {
-            fprintf(stderr, "%s:%d: '-' stands alone (no key) and cannot be combined with keys\n", path, number);
-            ok = 0;
-            break;
-        }
-        for (long r = 0; r < repeat; r++) demo.push_back(snap);
-    }
-    fclose(f);
-    return ok;
-}
-
+std::vector<DemoSnapshot> demo;
 int demo_ran_out = 0;
 int polls = 0;
 
@@ -471,7 +356,7 @@ int main(int argc, char** argv) {
         } else if (strcmp(a, "--shots") == 0 && i + 1 < argc) {
             shots_dir = argv[++i];
         } else if (strcmp(a, "--every") == 0 && i + 1 < argc) {
-            long n = Parse_Count(argv[++i], 1000000000L);
+            long n = Demo_Parse_Count(argv[++i], 1000000000L);
             if (n < 1) {
                 fprintf(stderr, "tavrelo-replay: --every needs a whole number of at least 1\n");
                 return 2;
@@ -502,7 +387,7 @@ int main(int argc, char** argv) {
                 "[--pixel-format 15|16]\n");
         return 2;
     }
-    if (!Load_Demo(demo_path)) return 2;
+    if (!Demo_Load(demo_path, &demo)) return 2;
     if (!shots_dir.empty() && mkdir(shots_dir.c_str(), 0777) != 0 && errno != EEXIST) {
         fprintf(stderr, "tavrelo-replay: can't make %s: %s\n", shots_dir.c_str(), strerror(errno));
         return 2;
