@@ -26,15 +26,19 @@ namespace game_test {
 namespace fs = std::filesystem;
 
 // The keys every poll reports, until the script is ended (the next poll then fails
-// and a quit becomes pending, as when the window is closed).
+// and a quit becomes pending, as when the window is closed). A game that keeps
+// polling far beyond any scenario's need also ends its script, so a prompt waiting
+// for an answer that never comes fails the test instead of hanging it.
 inline unsigned char script_keys[256];
 inline int script_running = 1;
 // Keys that appear only from this poll number on (-1: none).
 inline int late_keys_from = -1;
 inline unsigned char late_keys[256];
 
+const int SCRIPT_MAX_POLLS = 100000;
+
 inline int Script_Source(int poll, unsigned char state[256]) {
-    if (!script_running) return 0;
+    if (!script_running || poll >= SCRIPT_MAX_POLLS) return 0;
     if (late_keys_from >= 0 && poll >= late_keys_from) {
         memcpy(state, late_keys, 256);
     } else {
