@@ -91,24 +91,45 @@ game_pid=$!
 wait_for_pixel 1000 700 255 255 255 || fail "the intro's white page never showed"
 key Escape 0.15
 
+# 1 when any of the three pixels shows r g b (a cloud or a marker may cover one).
+any_near() {
+    local r=$1 g=$2 b=$3
+    shift 3
+    while [ $# -ge 2 ]; do
+        [ "$(near "$(pixel "$1" "$2")" "$r" "$g" "$b")" = 1 ] && { echo 1; return; }
+        shift 2
+    done
+    echo 0
+}
+
 # The running game: sky above, ground below (16-bit colours seen through the display).
-wait_for_pixel 1010 300 0 140 192 || fail "no sky after leaving the intro"
-sleep 1.2   # the ship respawns for about a second
+ok=0
+for _ in $(seq 100); do
+    screenshot && [ "$(any_near 0 140 192 1010 300 1010 200 900 350)" = 1 ] && { ok=1; break; }
+    sleep 0.1
+done
+[ "$ok" = 1 ] || fail "no sky after leaving the intro"
 key Up 0.8
 key Left 0.3
-sleep 0.3
-screenshot || fail "no screenshot"
 
-sky=$(pixel 1010 300)
-ground=$(pixel 1010 700)
-[ "$(near "$sky" 0 140 192)" = 1 ] || fail "sky is $sky"
-[ "$(near "$ground" 103 62 3)" = 1 ] || fail "ground is $ground"
-green=$(count_near 600x16+0+0 'rgb(0,255,0)')
-[ "$green" -gt 50 ] || fail "only $green green status pixels"
-# The ship rides ahead of the camera, below the middle of the screen: polygons cover
-# the ground there.
-covered=$(( 300 * 200 - $(count_near 300x200+362+480 'rgb(99,60,0)') ))
-[ "$covered" -gt 500 ] || fail "only $covered pixels of polygons where the ship rides"
+# Checked on successive screenshots until all hold: the ship respawns for about a
+# second after the start, longer when the machine is busy.
+ok=0
+for _ in $(seq 30); do
+    screenshot || continue
+    sky_ok=$(any_near 0 140 192 1010 300 1010 200 900 350)
+    ground_ok=$(any_near 103 62 3 1010 700 1010 600 900 650)
+    green=$(count_near 600x16+0+0 'rgb(0,255,0)')
+    # The ship rides ahead of the camera, below the middle of the screen: polygons
+    # cover the ground there.
+    covered=$(( 300 * 200 - $(count_near 300x200+362+480 'rgb(99,60,0)') ))
+    if [ "$sky_ok" = 1 ] && [ "$ground_ok" = 1 ] && [ "$green" -gt 50 ] && [ "$covered" -gt 500 ]; then
+        ok=1
+        break
+    fi
+    sleep 0.2
+done
+[ "$ok" = 1 ] || fail "screen: sky $sky_ok, ground $ground_ok, $green green status pixels, $covered pixels of polygons"
 
 # Leave: Esc opens the exit prompt, Y answers it; the farewell plays, then the game ends.
 key Escape 0.15
@@ -129,5 +150,5 @@ done
 closing=$'\nClosing Error Output File.'
 tail_text=$(tail -c ${#closing} "$work/Tavrelo.err"; echo x)
 [ "${tail_text%x}" = "$closing" ] || fail "the log does not end with its closing line"
-echo "ok: sky $sky, ground $ground, $green green pixels, $covered pixels of polygons"
+echo "ok: $green green status pixels, $covered pixels of polygons"
 exit 0
