@@ -62,6 +62,13 @@ extern int balls_left;
 extern int bees_left;
 extern int donuts_left;
 
+// The three status lines of the last running frame, as drawn at (0, 748), (0, 734)
+// and (0, 0): position and polygon count, the switches, and lives, score and donuts.
+enum { GAME_STATUS_LINE_SIZE = 256 };
+extern char status_position[GAME_STATUS_LINE_SIZE];
+extern char status_switches[GAME_STATUS_LINE_SIZE];
+extern char status_score[GAME_STATUS_LINE_SIZE];
+
 // The random generator's seeds, kept for replaying a run: the value of the seed taken
 // at start-up, and the value of the latest srand.
 extern unsigned start_seed;

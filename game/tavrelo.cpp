@@ -62,6 +62,11 @@ MeshObject stinger_mesh;
 Camera camera;
 RenderList render_list;
 
+// Formatted into these fixed buffers every frame (no allocation).
+char status_position[GAME_STATUS_LINE_SIZE];
+char status_switches[GAME_STATUS_LINE_SIZE];
+char status_score[GAME_STATUS_LINE_SIZE];
+
 namespace {
 
 // Sky and ground of every play frame, as packed pixels (rows 0 ... 383 and 384 ... 766).
@@ -138,11 +143,6 @@ const SoundKey SOUND_KEYS[] = {
     {DIK_7, &snd_sting}, {DIK_8, &snd_squash}, {DIK_9, &snd_music},
     {DIK_0, &snd_help}, {DIK_MINUS, &snd_score},
 };
-
-// Status lines, formatted into fixed buffers every frame (no allocation).
-char status_position[256];
-char status_switches[256];
-char status_score[256];
 
 inline int Key_Down(int code) { return key_state[code] != 0; }
 

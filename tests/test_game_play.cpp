@@ -58,6 +58,33 @@ TEST_F(GamePlay, FirstCallResetsTheGameAndTheSecondDrawsItWithTheHelpOverlay) {
     EXPECT_EQ(Count_Pixels(WHITE_565, 0, 50, 900, 380), 0) << "help switched off";
 }
 
+TEST_F(GamePlay, StatusLinesShowPositionSwitchesAndSevenDigitCounts) {
+    Start_Playing();
+    int previous_polys = triangle_calls;
+    Game_Frame();
+    char expected[256];
+    snprintf(expected, sizeof expected,
+             "pos:[0.000000, 40.000000, 0.000000] heading:[0.000000] elev:[0.000000], polys[%d]",
+             previous_polys);
+    EXPECT_STREQ(status_position, expected) << "the count is the previous frame's";
+    EXPECT_STREQ(status_switches,
+                 "Lighting [ON]: Ambient=1, Infinite=1, pOint=1, Spot=1 | Zsort [ON], BckFceRM [ON] WireFrame [OFF]");
+    EXPECT_STREQ(status_score,
+                 "Press ESC to exit.  Press <H> for Help.  Lives:0000005  Score:0000000  Donuts:0000000");
+
+    lives = 3;
+    score = 1234567;
+    donut_count = 12345678;
+    lights[2].state = 0;
+    lighting_on = -1;
+    wireframe_on = 1;
+    Game_Frame();
+    EXPECT_STREQ(status_switches,
+                 "Lighting [OFF]: Ambient=1, Infinite=1, pOint=0, Spot=1 | Zsort [ON], BckFceRM [ON] WireFrame [ON]");
+    EXPECT_STREQ(status_score,
+                 "Press ESC to exit.  Press <H> for Help.  Lives:0000003  Score:1234567  Donuts:12345678");
+}
+
 TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100Ms) {
     Start_Playing();
     Hold({DIK_W});
