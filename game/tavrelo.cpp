@@ -602,6 +602,7 @@ int Game_Init() {
     Vector4_Set_Point(&cam_angles, 0, 0, 0);
     Vector4_Set_Point(&cam_target, 0, 0, 0);
     Camera_Init(&camera, 8, &cam_position, &cam_angles, &cam_target, 200, 12000, 120, 1024, 768);
+    Render_List_Commit(&render_list);   // no page faults later, when a scene grows
 
     if (!Load_Meshes()) return 0;
     Init_Lights();

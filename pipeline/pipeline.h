@@ -163,6 +163,10 @@ void Reset_Mesh(MeshObject* obj);
 
 // ---- Render list and projection ------------------------------------------------
 void Render_List_Reset(RenderList* list);
+// Touches every page of the list and of the depth sort's scratch space once (start-up
+// calls it), so that no frame of a long run faults in memory when its scene grows.
+// Empties the list.
+void Render_List_Commit(RenderList* list);
 int Render_List_Add_Poly(RenderList* list, const MeshPoly* poly);
 int Render_List_Add_Mesh(RenderList* list, MeshObject* obj, int use_model_verts, int prelit);
 void Render_List_Mark_Back_Faces(RenderList* list, const Camera* cam);

@@ -142,6 +142,13 @@ void Sort_By(RenderPoly** order, int count)
 
 }  // namespace
 
+void Render_List_Commit(RenderList* list)
+{
+    memset(list, 0, sizeof *list);
+    memset(sort_a, 0, sizeof sort_a);
+    memset(sort_b, 0, sizeof sort_b);
+}
+
 void Render_List_Sort(RenderList* list, int mode)
 {
     int count = list->poly_count;
