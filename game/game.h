@@ -84,6 +84,27 @@ void Game_Reset_Globals();
 // world placed afresh (the camera, switches, lights and counters stay as they are).
 void Game_Reset();
 
+// Stages of the running frame, for profiling: when set, the hook is called as each
+// stage begins (and with GAME_STAGE_END once the frame has presented, before its wait).
+enum {
+    GAME_STAGE_FILLS = 0,      // clear, sky and ground
+    GAME_STAGE_UPDATE,         // keyboard, steering, keys, motion, lights, camera matrix
+    GAME_STAGE_SUBMIT,         // placing, culling and inserting every entity, hit tests
+    GAME_STAGE_BACKFACE,
+    GAME_STAGE_LIGHTING,
+    GAME_STAGE_CAMERA,
+    GAME_STAGE_SORT,
+    GAME_STAGE_PROJECT,        // projection and screen mapping
+    GAME_STAGE_TEXT,           // status lines
+    GAME_STAGE_DRAW,           // lock, rasterise, unlock
+    GAME_STAGE_HELP,           // the help overlay's text
+    GAME_STAGE_PRESENT,
+    GAME_STAGE_END,
+    GAME_STAGE_COUNT
+};
+typedef void (*GameStageHook)(int stage);
+extern GameStageHook game_stage_hook;
+
 // ---- Assets and start-up ---------------------------------------------------------
 // Sound slot ids, -1 until loaded.
 extern int snd_life_lost;

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "sound/sound.h"
 
+GameStageHook game_stage_hook = nullptr;
 int game_state = GAME_STATE_START;
 int esc_count = GAME_DEBOUNCE_IDLE;
 int pause_count = GAME_DEBOUNCE_IDLE;
@@ -260,8 +261,13 @@ void Draw_Status_Lines() {
 }
 #pragma GCC diagnostic pop
 
+inline void Stage(int stage) {
+    if (game_stage_hook) game_stage_hook(stage);
+}
+
 void Run_Frame() {
     // 1-4: the tune, the frame's mark, sky and ground.
+    Stage(GAME_STAGE_FILLS);
     if (Sound_Status(snd_music) == 0) {
         Sound_Play(snd_music, SOUND_PLAY_LOOPING, 0, 0, 0);
     }
@@ -273,6 +279,7 @@ void Run_Frame() {
                       Pack_Rgb16(GROUND_RED, GROUND_GREEN, GROUND_BLUE) & 0xFFFF, back_surface);
 
     // 5-7: the idle reset looks at the previous poll's keys.
+    Stage(GAME_STAGE_UPDATE);
     Idle_Reset_Counters();
     Keyboard_Poll();
     if (Level_Is_Won()) {
@@ -298,6 +305,7 @@ void Run_Frame() {
     Camera_Build_Euler_Matrix(&camera, EULER_ZYX);
 
     // 16: the scene, with the hit tests as each member is placed.
+    Stage(GAME_STAGE_SUBMIT);
     Submit_Ship();
     Submit_Bees();
     Submit_Stingers();
@@ -308,15 +316,22 @@ void Run_Frame() {
     Submit_Markers();
 
     // 17-21: the render list's stages.
+    Stage(GAME_STAGE_BACKFACE);
     if (backface_on == 1) Render_List_Mark_Back_Faces(&render_list, &camera);
+    Stage(GAME_STAGE_LIGHTING);
     if (lighting_on == 1) Light_Render_List16(&render_list, lights, 4);
+    Stage(GAME_STAGE_CAMERA);
     Render_List_To_Camera(&render_list, &camera);
+    Stage(GAME_STAGE_SORT);
     if (zsort_on == 1) Render_List_Sort(&render_list, SORT_MEAN_Z);
+    Stage(GAME_STAGE_PROJECT);
     Render_List_Project(&render_list, &camera);
     Render_List_To_Screen(&render_list, &camera);
 
     // 22-28: text under the scene, the scene, the help on top, presentation, pacing.
+    Stage(GAME_STAGE_TEXT);
     Draw_Status_Lines();
+    Stage(GAME_STAGE_DRAW);
     Back_Buffer_Lock();
     triangle_calls = 0;
     if (back_lock.pixels) {
@@ -327,8 +342,11 @@ void Run_Frame() {
         }
     }
     Back_Buffer_Unlock();
+    Stage(GAME_STAGE_HELP);
     if (help_on == 1) Show_Help(255, 255, 255, 3);
+    Stage(GAME_STAGE_PRESENT);
     Display_Present();
+    Stage(GAME_STAGE_END);
     Clock_Wait(33);
 
     // 29: the keys that leave the running state.
