@@ -31,6 +31,17 @@ struct SdlState {
 
 SdlState sdl = {};
 
+// Gives the window the desktop's own size and place before it goes full screen. With
+// a window manager this changes nothing; without one (a bare X server) nobody else
+// would resize the window, and the picture would be laid out for a window it is not.
+void Cover_Desktop() {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(sdl.window);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return;
+    SDL_SetWindowPosition(sdl.window, 0, 0);
+    SDL_SetWindowSize(sdl.window, mode.w, mode.h);
+}
+
 void Toggle_Fullscreen() {
     if (!sdl.window) return;
     if (sdl.fullscreen) {
@@ -39,6 +50,7 @@ void Toggle_Fullscreen() {
         SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         sdl.fullscreen = 0;
     } else {
+        Cover_Desktop();
         if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
         sdl.fullscreen = 1;
     }
@@ -94,8 +106,18 @@ int Platform_Window_Open(const char* title, int width, int height) {
     sdl.video_started = 1;
     sdl.window_width = width;
     sdl.window_height = height;
-    sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Full screen on the desktop's own resolution, created at the desktop's size so that
+    // it covers the screen even where no window manager does it (see Cover_Desktop).
+    int create_x = SDL_WINDOWPOS_CENTERED, create_y = SDL_WINDOWPOS_CENTERED;
+    int create_w = width, create_h = height;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        create_x = create_y = 0;
+        create_w = mode.w;
+        create_h = mode.h;
+    }
+    sdl.window = SDL_CreateWindow(title, create_x, create_y, create_w, create_h,
+                                  SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!sdl.window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         sdl.video_started = 0;
