@@ -3,6 +3,12 @@
 // image's own 16-bit format, letterboxed to keep the 4:3 picture, the keyboard
 // snapshot, the millisecond clock and the audio device.
 //
+// Where the only renderer is the processor itself (a software GL such as llvmpipe, or
+// SDL's software renderer), uploading a texture and scaling it through that renderer
+// costs far more than the game's whole frame; there the image is scaled and converted
+// straight into the window's own surface instead, nearest pixel, with the same
+// letterbox.
+//
 // Window-system events are handled wherever the game happens to be: the shell's loop
 // takes them one per turn, every keyboard read drains them, and Platform_Quit_Pending
 // drains them too, so a close request is seen inside prompts and sound waits.
@@ -27,6 +33,18 @@ struct SdlState {
     uint32_t last_pump;   // tick of Platform_Quit_Pending's last drain
     SDL_AudioDeviceID audio;
     PlatformAudioMixer mixer;
+    // Presenting into the window surface (no renderer): the conversion table of the
+    // surface's format, and the source column and row of every destination pixel.
+    int use_window_surface;
+    int lut_format;            // 15 or 16: which image format lut converts
+    Uint32 lut_surface_format;
+    Uint32 lut[65536];
+    int map_width, map_height, map_x, map_y, map_dw, map_dh;
+    int map_src_width, map_src_height;
+    int x_map[8192];
+    int y_map[8192];
+    Uint32 converted_row[8192];
+    void* bars_pixels;         // the surface memory whose bars are drawn
 };
 
 SdlState sdl = {};
@@ -161,13 +179,144 @@ int Platform_Quit_Pending() {
 
 // ---- Display -----------------------------------------------------------------------
 
+namespace {
+
+typedef const unsigned char* (*GlGetStringFunc)(unsigned int);
+
+// True when the renderer draws with the processor: SDL's software renderer, or a GL
+// whose implementation is a software rasteriser.
+int Renderer_Is_Software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return 0;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || strcmp(info.name, "software") == 0) return 1;
+    if (strncmp(info.name, "opengl", 6) != 0) return 0;
+    GlGetStringFunc get_string = (GlGetStringFunc)SDL_GL_GetProcAddress("glGetString");
+    if (!get_string) return 0;
+    const char* name = (const char*)get_string(0x1F01);   // GL_RENDERER
+    if (!name) return 0;
+    return strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "Software") ||
+           strstr(name, "swrast");
+}
+
+// Fills lut with the window surface's pixel for every image pixel of the format.
+void Build_Lut(const SDL_PixelFormat* f, int format) {
+    for (int c = 0; c < 65536; c++) {
+        int r, g, b;
+        if (format == 15) {
+            r = (c >> 10) & 31;
+            g = (c >> 5) & 31;
+            b = c & 31;
+            g = (g << 3) | (g >> 2);
+        } else {
+            r = (c >> 11) & 31;
+            g = (c >> 5) & 63;
+            b = c & 31;
+            g = (g << 2) | (g >> 4);
+        }
+        sdl.lut[c] = SDL_MapRGB(f, (Uint8)((r << 3) | (r >> 2)), (Uint8)g, (Uint8)((b << 3) | (b >> 2)));
+    }
+    sdl.lut_format = format;
+    sdl.lut_surface_format = f->format;
+}
+
+// The letterbox for a surface of w x h and the maps from destination to source pixels.
+void Build_Maps(int w, int h, int src_w, int src_h) {
+    int dw = w, dh = (int)((long long)w * src_h / src_w);
+    if (dh > h) {
+        dh = h;
+        dw = (int)((long long)h * src_w / src_h);
+    }
+    if (dw > 8192) dw = 8192;
+    if (dh > 8192) dh = 8192;
+    sdl.map_dw = dw;
+    sdl.map_dh = dh;
+    sdl.map_x = (w - dw) / 2;
+    sdl.map_y = (h - dh) / 2;
+    for (int x = 0; x < dw; x++) sdl.x_map[x] = (int)(((long long)x * src_w + src_w / 2) / dw);
+    for (int y = 0; y < dh; y++) sdl.y_map[y] = (int)(((long long)y * src_h + src_h / 2) / dh);
+    sdl.map_width = w;
+    sdl.map_height = h;
+    sdl.map_src_width = src_w;
+    sdl.map_src_height = src_h;
+}
+
+int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    SDL_Surface* s = SDL_GetWindowSurface(sdl.window);
+    if (!s || s->format->BytesPerPixel != 4 || width > 8192) return 0;
+    if (sdl.lut_format != format || sdl.lut_surface_format != s->format->format) Build_Lut(s->format, format);
+    int new_layout = sdl.map_width != s->w || sdl.map_height != s->h || sdl.map_src_width != width ||
+                     sdl.map_src_height != height || sdl.bars_pixels != s->pixels;
+    if (new_layout) Build_Maps(s->w, s->h, width, height);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 0;
+    if (new_layout) {
+        // Black bars around the picture; the picture itself is rewritten every frame.
+        Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+        for (int y = 0; y < s->h; y++) {
+            Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)y * s->pitch);
+            for (int x = 0; x < s->w; x++) row[x] = black;
+        }
+        sdl.bars_pixels = s->pixels;
+    }
+    const int direct_565 = format == 16 && s->format->format == SDL_PIXELFORMAT_RGB888;
+    const Uint32* lut = sdl.lut;
+    const int* x_map = sdl.x_map;
+    Uint32* converted = sdl.converted_row;
+    int last_src = -1;
+    Uint32* last_row = nullptr;
+    for (int y = 0; y < sdl.map_dh; y++) {
+        Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)(y + sdl.map_y) * s->pitch) + sdl.map_x;
+        int sy = sdl.y_map[y];
+        if (sy == last_src) {
+            memcpy(row, last_row, (size_t)sdl.map_dw * 4);   // a repeated source row
+            continue;
+        }
+        // The source row converted once (a loop the compiler vectorises), then spread.
+        const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
+        if (direct_565) {
+            for (int x = 0; x < width; x++) {
+                Uint32 c = src[x];
+                Uint32 r = (c >> 8) & 0xF8, g = (c >> 3) & 0xFC, b = (c << 3) & 0xF8;
+                converted[x] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
+            }
+        } else {
+            for (int x = 0; x < width; x++) converted[x] = lut[src[x]];
+        }
+        for (int x = 0; x < sdl.map_dw; x++) row[x] = converted[x_map[x]];
+        last_src = sy;
+        last_row = row;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return SDL_UpdateWindowSurface(sdl.window) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
 int Platform_Display_Open(int width, int height, int windowed) {
     if (!sdl.window) return 0;
-    if (!sdl.renderer) {
+    if (!sdl.renderer && !sdl.use_window_surface) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
         if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl.renderer) return 0;
+        // TAVRELO_PRESENT=texture or =surface forces one way, for tests and comparisons.
+        const char* force = SDL_getenv("TAVRELO_PRESENT");
+        int software = force ? strcmp(force, "surface") == 0 : Renderer_Is_Software(sdl.renderer);
+        if (software) {
+            SDL_DestroyRenderer(sdl.renderer);
+            sdl.renderer = nullptr;
+            // The window's own memory, not a framebuffer that SDL would put through a renderer.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl.use_window_surface = 1;
+            sdl.map_width = sdl.map_height = 0;
+            sdl.lut_format = 0;
+            sdl.bars_pixels = nullptr;
+        }
+    }
+    if (sdl.use_window_surface) {
+        sdl.logical_width = width;
+        sdl.logical_height = height;
+        if (windowed && sdl.fullscreen) Toggle_Fullscreen();
+        return 16;
     }
     // The picture keeps its shape on any screen: scaled to fit, black bars beside it.
     if (SDL_RenderSetLogicalSize(sdl.renderer, width, height) != 0) return 0;
@@ -182,7 +331,9 @@ int Platform_Display_Open(int width, int height, int windowed) {
 }
 
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
-    if (!sdl.renderer || !pixels || width <= 0 || height <= 0) return 0;
+    if (!pixels || width <= 0 || height <= 0) return 0;
+    if (sdl.use_window_surface) return Present_To_Window_Surface(pixels, pitch, width, height, format);
+    if (!sdl.renderer) return 0;
     if (!sdl.texture || sdl.texture_width != width || sdl.texture_height != height ||
         sdl.texture_format != format) {
         // Made again only when the image changes size or format: once per run.
@@ -207,6 +358,7 @@ void Platform_Display_Close() {
     Destroy_Texture();
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     sdl.renderer = nullptr;
+    sdl.use_window_surface = 0;
 }
 
 // ---- Keyboard ----------------------------------------------------------------------
