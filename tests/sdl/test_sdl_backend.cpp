@@ -182,6 +182,31 @@ TEST_F(SdlWindowTest, PresentationShowsTheImageInEitherFormat) {
     EXPECT_EQ(Platform_Present(nullptr, 2048, 1024, 768, 16), 0);
 }
 
+// Both ways of presenting show the same picture with the same bars: the streaming
+// texture (a renderer that does the scaling) and the window's own surface (used where
+// the renderer would only be the processor itself; the dummy driver is such a case).
+TEST_F(SdlWindowTest, TextureAndWindowSurfacePresentationAgree) {
+    for (const char* mode : {"texture", "surface"}) {
+        SCOPED_TRACE(mode);
+        SDL_setenv("TAVRELO_PRESENT", mode, 1);
+        ASSERT_EQ(Platform_Display_Open(1024, 768, 1), 16);   // windowed, so that it can be resized
+        SDL_SetWindowSize(window, 1280, 768);
+        Drain();
+        std::vector<uint16_t> image(1024 * 768);
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1024; x++) image[(size_t)y * 1024 + x] = x < 512 ? 0xF800 : 0x001F;
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1) << SDL_GetError();
+        EXPECT_EQ(Shown(10, 384), 0x0000);     // bar
+        EXPECT_EQ(Shown(1270, 384), 0x0000);   // bar
+        EXPECT_EQ(Shown(300, 100), 0xF800);
+        EXPECT_EQ(Shown(1000, 700), 0x001F);
+        Platform_Display_Close();
+        SDL_SetWindowSize(window, 1024, 768);
+        Drain();
+    }
+    unsetenv("TAVRELO_PRESENT");
+}
+
 TEST_F(SdlWindowTest, AltEnterSwitchesToAWindowAndBack) {
     ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
     Drain();
