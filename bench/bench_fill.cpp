@@ -34,19 +34,26 @@ static void BM_Fill_Triangle16(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (int64_t)set.pixels);
 }
 
-// The yardstick: the same spans, stored 16 bytes at a time once the row is aligned.
+// The yardstick: the same spans, written with 16-byte stores only — unaligned ones,
+// the last overlapping the one before it — and one smaller overlapping pair for spans
+// under eight pixels. No per-triangle or per-row work of any kind.
 static inline void Plain_Span(uint16_t* p, uint16_t color, int n) {
-    while (n > 0 && ((uintptr_t)p & 15)) {
-        *p++ = color;
-        n--;
+    if (n >= 8) {
+        __m128i v = _mm_set1_epi16((short)color);
+        uint16_t* end = p + n - 8;
+        for (; p < end; p += 8) _mm_storeu_si128((__m128i*)p, v);
+        _mm_storeu_si128((__m128i*)end, v);
+    } else if (n >= 4) {
+        uint64_t v = color * 0x0001000100010001ull;
+        memcpy(p, &v, 8);
+        memcpy(p + n - 4, &v, 8);
+    } else if (n >= 2) {
+        uint32_t v = color * 0x00010001u;
+        memcpy(p, &v, 4);
+        memcpy(p + n - 2, &v, 4);
+    } else if (n == 1) {
+        *p = color;
     }
-    __m128i v = _mm_set1_epi16((short)color);
-    while (n >= 8) {
-        _mm_store_si128((__m128i*)p, v);
-        p += 8;
-        n -= 8;
-    }
-    while (n-- > 0) *p++ = color;
 }
 
 static void BM_Plain_Fill(benchmark::State& state) {

@@ -19,24 +19,20 @@ namespace {
 typedef uint16_t SpanWords __attribute__((vector_size(16), may_alias, aligned(2)));
 typedef uint16_t SpanQuad __attribute__((vector_size(8), may_alias, aligned(2)));
 typedef uint16_t SpanPair __attribute__((vector_size(4), may_alias, aligned(2)));
-typedef uint16_t SpanBlock __attribute__((vector_size(16), may_alias));
 
-// count > 0 words of c from dest. Runs of 8 or more are covered by an unaligned 16-byte
-// store at each end and aligned 16-byte stores between them; shorter runs by two
-// overlapping stores of 4 or 2 words. No loop over single pixels, so few branches.
+// count > 0 words of c from dest. Runs of 8 or more are covered by unaligned 16-byte
+// stores, the last one overlapping the one before it (on the processors we run on an
+// unaligned store costs no more than an aligned one, and this needs no set-up); shorter
+// runs by two overlapping stores of 4 or 2 words. No loop over single pixels.
 inline void Span_Store(uint16_t* dest, uint16_t c, int count)
 {
     if (count >= 8) {
         const SpanWords v = {c, c, c, c, c, c, c, c};
-        uint16_t* end = dest + count;
-        *(SpanWords*)dest = v;
-        *(SpanWords*)(end - 8) = v;
-        SpanBlock* p = (SpanBlock*)(((uintptr_t)dest + 16) & ~(uintptr_t)15);
-        SpanBlock* last = (SpanBlock*)(end - 8);
-        const SpanBlock b = {c, c, c, c, c, c, c, c};
-        for (; p < last; p++) {
-            *p = b;
+        uint16_t* last = dest + count - 8;
+        for (; dest < last; dest += 8) {
+            *(SpanWords*)dest = v;
         }
+        *(SpanWords*)last = v;
     } else if (count >= 4) {
         const SpanQuad v = {c, c, c, c};
         *(SpanQuad*)dest = v;
