@@ -13,6 +13,7 @@
 // takes them one per turn, every keyboard read drains them, and Platform_Quit_Pending
 // drains them too, so a close request is seen inside prompts and sound waits.
 #include <SDL.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "platform/platform.h"
@@ -45,6 +46,9 @@ struct SdlState {
     int y_map[8192];
     Uint32 converted_row[8192];
     void* bars_pixels;         // the surface memory whose bars are drawn
+    uint16_t* previous;        // the image shown last, to skip rows that did not change
+    size_t previous_words;
+    int previous_valid;
 };
 
 SdlState sdl = {};
@@ -81,6 +85,9 @@ void Handle_Event(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl.quit_pending = 1;
+        // The desktop lost what was shown: the next presentation sends the whole picture.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            sdl.previous_valid = 0;
         break;
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.mod & KMOD_ALT) &&
@@ -243,13 +250,27 @@ void Build_Maps(int w, int h, int src_w, int src_h) {
 int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int height, int format) {
     SDL_Surface* s = SDL_GetWindowSurface(sdl.window);
     if (!s || s->format->BytesPerPixel != 4 || width > 8192) return 0;
-    if (sdl.lut_format != format || sdl.lut_surface_format != s->format->format) Build_Lut(s->format, format);
+    if (sdl.lut_format != format || sdl.lut_surface_format != s->format->format) {
+        Build_Lut(s->format, format);
+        sdl.previous_valid = 0;
+    }
     int new_layout = sdl.map_width != s->w || sdl.map_height != s->h || sdl.map_src_width != width ||
                      sdl.map_src_height != height || sdl.bars_pixels != s->pixels;
-    if (new_layout) Build_Maps(s->w, s->h, width, height);
+    if (new_layout) {
+        Build_Maps(s->w, s->h, width, height);
+        sdl.previous_valid = 0;
+    }
+    // A copy of the image shown last, so that rows that did not change cost nothing.
+    size_t image_words = (size_t)width * (size_t)height;
+    if (sdl.previous_words != image_words) {
+        free(sdl.previous);
+        sdl.previous = (uint16_t*)malloc(image_words * sizeof(uint16_t));
+        sdl.previous_words = sdl.previous ? image_words : 0;
+        sdl.previous_valid = 0;
+    }
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 0;
     if (new_layout) {
-        // Black bars around the picture; the picture itself is rewritten every frame.
+        // Black bars around the picture; the picture itself is written where it changes.
         Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
         for (int y = 0; y < s->h; y++) {
             Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)y * s->pitch);
@@ -261,32 +282,58 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     const Uint32* lut = sdl.lut;
     const int* x_map = sdl.x_map;
     Uint32* converted = sdl.converted_row;
-    int last_src = -1;
+    const size_t row_bytes = (size_t)width * sizeof(uint16_t);
+    int last_src = -1, last_changed = 0;
     Uint32* last_row = nullptr;
+    // Changed destination rows, gathered into bands for the update.
+    SDL_Rect bands[64];
+    int band_count = 0;
     for (int y = 0; y < sdl.map_dh; y++) {
         Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)(y + sdl.map_y) * s->pitch) + sdl.map_x;
         int sy = sdl.y_map[y];
+        int changed;
         if (sy == last_src) {
-            memcpy(row, last_row, (size_t)sdl.map_dw * 4);   // a repeated source row
-            continue;
-        }
-        // The source row converted once (a loop the compiler vectorises), then spread.
-        const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
-        if (direct_565) {
-            for (int x = 0; x < width; x++) {
-                Uint32 c = src[x];
-                Uint32 r = (c >> 8) & 0xF8, g = (c >> 3) & 0xFC, b = (c << 3) & 0xF8;
-                converted[x] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
-            }
+            changed = last_changed;
+            if (changed) memcpy(row, last_row, (size_t)sdl.map_dw * 4);   // a repeated source row
         } else {
-            for (int x = 0; x < width; x++) converted[x] = lut[src[x]];
+            const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
+            uint16_t* previous = sdl.previous ? sdl.previous + (size_t)sy * width : nullptr;
+            changed = !sdl.previous_valid || !previous || memcmp(previous, src, row_bytes) != 0;
+            if (changed) {
+                // The source row converted once (a loop the compiler vectorises), then spread.
+                if (direct_565) {
+                    for (int x = 0; x < width; x++) {
+                        Uint32 c = src[x];
+                        Uint32 r = (c >> 8) & 0xF8, g = (c >> 3) & 0xFC, b = (c << 3) & 0xF8;
+                        converted[x] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
+                    }
+                } else {
+                    for (int x = 0; x < width; x++) converted[x] = lut[src[x]];
+                }
+                for (int x = 0; x < sdl.map_dw; x++) row[x] = converted[x_map[x]];
+                if (previous) memcpy(previous, src, row_bytes);
+            }
+            last_src = sy;
+            last_changed = changed;
+            last_row = row;
         }
-        for (int x = 0; x < sdl.map_dw; x++) row[x] = converted[x_map[x]];
-        last_src = sy;
-        last_row = row;
+        if (!changed) continue;
+        int dy = y + sdl.map_y;
+        if (band_count > 0 && bands[band_count - 1].y + bands[band_count - 1].h == dy) {
+            bands[band_count - 1].h++;
+        } else if (band_count < 64) {
+            bands[band_count++] = SDL_Rect{sdl.map_x, dy, sdl.map_dw, 1};
+        } else {
+            // Too many bands: one more reaching to the bottom covers the rest.
+            bands[63].h = sdl.map_y + sdl.map_dh - bands[63].y;
+            break;
+        }
     }
+    sdl.previous_valid = sdl.previous != nullptr;
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return SDL_UpdateWindowSurface(sdl.window) == 0 ? 1 : 0;
+    if (new_layout) return SDL_UpdateWindowSurface(sdl.window) == 0 ? 1 : 0;
+    if (band_count == 0) return 1;   // the picture on the screen is already this one
+    return SDL_UpdateWindowSurfaceRects(sdl.window, bands, band_count) == 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -355,6 +402,10 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
 }
 
 void Platform_Display_Close() {
+    free(sdl.previous);
+    sdl.previous = nullptr;
+    sdl.previous_words = 0;
+    sdl.previous_valid = 0;
     Destroy_Texture();
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     sdl.renderer = nullptr;

@@ -200,6 +200,16 @@ TEST_F(SdlWindowTest, TextureAndWindowSurfacePresentationAgree) {
         EXPECT_EQ(Shown(1270, 384), 0x0000);   // bar
         EXPECT_EQ(Shown(300, 100), 0xF800);
         EXPECT_EQ(Shown(1000, 700), 0x001F);
+        // A second picture that differs in a few rows: those change, the rest stays right.
+        for (int y = 400; y < 410; y++)
+            for (int x = 0; x < 1024; x++) image[(size_t)y * 1024 + x] = 0x07E0;
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);
+        EXPECT_EQ(Shown(640, 405), 0x07E0);
+        EXPECT_EQ(Shown(300, 100), 0xF800);
+        EXPECT_EQ(Shown(1000, 700), 0x001F);
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);   // the same again
+        EXPECT_EQ(Shown(640, 405), 0x07E0);
+        EXPECT_EQ(Shown(10, 405), 0x0000);
         Platform_Display_Close();
         SDL_SetWindowSize(window, 1024, 768);
         Drain();
