@@ -324,7 +324,8 @@ TEST(SdlAudio, DevicePullsTheMixerInRealTime) {
 
 // Writes 0.3 s of 8-bit mono at 11025 Hz and returns its path.
 std::string Write_Tenths_Wav() {
-    std::string path = testing::TempDir() + "tavrelo_sdl_audio.wav";
+    // One file per process: CTest runs these tests side by side.
+    std::string path = testing::TempDir() + "tavrelo_sdl_audio_" + std::to_string(getpid()) + ".wav";
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return path;
     const int n = 3308;
