@@ -46,7 +46,8 @@ std::string Samples(int n, int value = 200) { return std::string((size_t)n, (cha
 std::string Pcm8(int n) { return Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(n))); }
 
 std::string Write_File(const std::string& name, const std::string& bytes) {
-    std::string path = testing::TempDir() + "tavrelo_sound_" + name;
+    // One file per process and name: CTest runs the tests side by side.
+    std::string path = testing::TempDir() + "tavrelo_sound_" + std::to_string((int)getpid()) + "_" + name;
     FILE* f = fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f) {

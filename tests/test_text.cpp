@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -171,7 +172,7 @@ TEST_F(TextTest, GlyphsAreRenderedOnceAndFitTheLineSpacing) {
 }
 
 TEST_F(TextTest, WithoutAFontTextCallsFailAndTheLogSaysSoOnce) {
-    std::string log_path = testing::TempDir() + "tavrelo_text_nofont.err";
+    std::string log_path = testing::TempDir() + "tavrelo_text_nofont_" + std::to_string((int)getpid()) + ".err";
     ASSERT_EQ(Log_Open(log_path.c_str(), nullptr), 1);
     Platform_Text_Close();
     Platform_Text_Set_Font("/nonexistent/NoSuchFont.ttf");
