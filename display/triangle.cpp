@@ -8,6 +8,7 @@
 #include "display/display.h"
 
 #include <limits.h>
+#include <xmmintrin.h>
 #include <stddef.h>
 
 int triangle_calls = 0;
@@ -87,11 +88,13 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
         x3 >= min_x && x3 <= max_x) {
         // All corners inside: no clipping is needed, except that float drift can carry
         // an edge a column past the rectangle, so the ends are still pinned to it.
+        // Here both edges stay within a column of the rectangle, far inside the int
+        // range, so the plain truncating conversion is exact and needs no range test.
         for (int y = y1; y <= y3; y++, row += words) {
-            int a = Edge_Column(left);
-            int b = Edge_Column(right);
-            if (a < min_x) a = min_x;
-            if (b > max_x) b = max_x;
+            int a = _mm_cvtt_ss2si(_mm_set_ss(left));
+            int b = _mm_cvtt_ss2si(_mm_set_ss(right));
+            a = a < min_x ? min_x : a;
+            b = b > max_x ? max_x : b;
             if (b >= a) {
                 Span_Store(row + a, pixel, b - a + 1);
             }
@@ -118,6 +121,16 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
             Span_Store(row + a, pixel, b - a + 1);
         }
     }
+}
+
+// Exchanges vertices a and b when swap is set.
+inline void Swap_If(int swap, int* ax, int* ay, int* bx, int* by)
+{
+    int x_a = *ax, y_a = *ay, x_b = *bx, y_b = *by;
+    *ax = swap ? x_b : x_a;
+    *bx = swap ? x_a : x_b;
+    *ay = swap ? y_b : y_a;
+    *by = swap ? y_a : y_b;
 }
 
 }  // namespace
@@ -172,11 +185,11 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
         return;
     }
 
-    // Whole vertices by y; ties are never swapped, so they keep their given order.
-    int t;
-    if (y2 < y1) { t = x1; x1 = x2; x2 = t; t = y1; y1 = y2; y2 = t; }
-    if (y3 < y1) { t = x1; x1 = x3; x3 = t; t = y1; y1 = y3; y3 = t; }
-    if (y3 < y2) { t = x2; x2 = x3; x3 = t; t = y2; y2 = y3; y3 = t; }
+    // Whole vertices by y; ties are never swapped, so they keep their given order. The
+    // swaps are selections, not branches: vertex order is as good as random.
+    Swap_If(y2 < y1, &x1, &y1, &x2, &y2);
+    Swap_If(y3 < y1, &x1, &y1, &x3, &y3);
+    Swap_If(y3 < y2, &x2, &y2, &x3, &y3);
 
     if (y3 < clip_min_y || y1 > clip_max_y ||
         (x1 < clip_min_x && x2 < clip_min_x && x3 < clip_min_x) ||
