@@ -8,7 +8,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -130,13 +132,16 @@ long frames_run = 0;
 long allocations_in_frames = -1;
 long rss_at_1000 = 0, rss_at_end = 0;
 
-// Peak resident memory in kB, read without touching the heap.
+// Peak resident memory in kB, read with plain system calls: no heap, so the reading
+// itself neither counts as an allocation nor grows the heap (under AddressSanitizer even
+// freed blocks stay held for a while).
 long Peak_Rss_Kb() {
     char text[4096];
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    size_t n = fread(text, 1, sizeof text - 1, f);
-    fclose(f);
+    int fd = open("/proc/self/status", O_RDONLY);
+    if (fd < 0) return 0;
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n < 0) n = 0;
     text[n] = 0;
     const char* p = strstr(text, "VmHWM:");
     return p ? atol(p + 6) : 0;
