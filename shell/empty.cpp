@@ -1,1 +1,0 @@
-// Intentionally empty: gives every library at least one source file.
