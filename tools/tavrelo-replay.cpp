@@ -232,6 +232,18 @@ void Put_List(const char* kinds, ...) {
     va_end(ap);
 }
 
+// Writes one entity table as a list of lists, each member by `member`.
+template <typename Member>
+void Put_Table(const char* key, const GameEntity* table, int count, Member member) {
+    Put_Key(key);
+    Put("[");
+    for (int i = 0; i < count; i++) {
+        if (i) Put(",");
+        member(table[i]);
+    }
+    Put("]");
+}
+
 void After_Frame() {
     frames++;
     int calls = sound_call_count;
@@ -277,46 +289,21 @@ void After_Frame() {
     Put_List("iifff", up_shot.state, up_shot.counter, up_shot.pos.x, up_shot.pos.y, up_shot.pos.z);
     Put_Key("forward_shot");
     Put_List("ifff", forward_shot.state, forward_shot.pos.x, forward_shot.pos.y, forward_shot.pos.z);
-    Put_Key("balls");
-    Put("[");
-    for (int i = 0; i < GAME_BALL_COUNT; i++) {
-        const GameEntity& e = balls[i];
-        if (i) Put(",");
+    Put_Table("balls", balls, GAME_BALL_COUNT, [](const GameEntity& e) {
         Put_List("ifffff", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
-    }
-    Put("]");
-    Put_Key("bees");
-    Put("[");
-    for (int i = 0; i < GAME_BEE_COUNT; i++) {
-        const GameEntity& e = bees[i];
-        if (i) Put(",");
+    });
+    Put_Table("bees", bees, GAME_BEE_COUNT, [](const GameEntity& e) {
         Put_List("ifffffi", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y, e.track_count);
-    }
-    Put("]");
-    Put_Key("stingers");
-    Put("[");
-    for (int i = 0; i < GAME_BEE_COUNT; i++) {
-        const GameEntity& e = stingers[i];
-        if (i) Put(",");
+    });
+    Put_Table("stingers", stingers, GAME_BEE_COUNT, [](const GameEntity& e) {
         Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.y, e.pos.z, e.vel.x, e.vel.z);
-    }
-    Put("]");
-    Put_Key("clouds");
-    Put("[");
-    for (int i = 0; i < GAME_CLOUD_COUNT; i++) {
-        const GameEntity& e = clouds[i];
-        if (i) Put(",");
+    });
+    Put_Table("clouds", clouds, GAME_CLOUD_COUNT, [](const GameEntity& e) {
         Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
-    }
-    Put("]");
-    Put_Key("donuts");
-    Put("[");
-    for (int i = 0; i < GAME_DONUT_COUNT; i++) {
-        const GameEntity& e = donuts[i];
-        if (i) Put(",");
+    });
+    Put_Table("donuts", donuts, GAME_DONUT_COUNT, [](const GameEntity& e) {
         Put_List("iff", e.state, e.pos.x, e.pos.z);
-    }
-    Put("]");
+    });
     Put_Key("triangle_calls");
     Put_Int(triangle_calls);
     Put_Key("render_polys");
