@@ -1,6 +1,6 @@
 // The headless backend under the display: the pixel format it reports, what a
-// presentation shows and when it shows nothing, the virtual clock, and a key script
-// that runs out.
+// presentation shows and when it shows nothing, the virtual clock with the paced
+// presentation, and a key script that runs out.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -98,6 +98,31 @@ TEST_F(HeadlessTest, VirtualClockMovesOnlyWhenReadOrWaitedOn) {
     Platform_Sleep(33);
     EXPECT_EQ(Headless_Peek_Ticks(), 34u);
     EXPECT_EQ(Headless_Slept_Ms(), 33u);
+}
+
+// The virtual display shows at most one image per refresh: a presentation that comes
+// too soon waits for the period's end (in whole 2 ms steps of the clock), one that comes
+// later is shown at once. A refused presentation neither waits nor counts as shown.
+TEST_F(HeadlessTest, PresentationWaitsForTheNextRefreshOnTheVirtualClock) {
+    static uint16_t image[4 * 3];
+    static_assert(HEADLESS_REFRESH_HZ == 60, "the cases below are for a 17 ms period");
+    struct Case {
+        uint32_t after;      // ms since the previous presentation
+        uint32_t shown_at;   // ms since it, when the image comes on screen
+    } cases[] = {{0, 18}, {1, 17}, {16, 18}, {17, 17}, {40, 40}};
+    ASSERT_EQ(Platform_Present(image, 8, 4, 3, 16), 1);   // the first waits for nothing
+    EXPECT_EQ(Headless_Peek_Ticks(), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        uint32_t previous = Headless_Peek_Ticks();
+        Platform_Sleep(c.after);
+        ASSERT_EQ(Platform_Present(image, 8, 4, 3, 16), 1);
+        EXPECT_EQ(Headless_Peek_Ticks() - previous, c.shown_at);
+    }
+    uint32_t before = Headless_Peek_Ticks();
+    Headless_Fail(HEADLESS_FAIL_PRESENT, Headless_Calls(HEADLESS_FAIL_PRESENT), 1);
+    EXPECT_EQ(Platform_Present(image, 8, 4, 3, 16), 0);
+    EXPECT_EQ(Headless_Peek_Ticks(), before);
 }
 
 int Two_Polls(int poll, unsigned char state[256]) {

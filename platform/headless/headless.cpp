@@ -25,13 +25,14 @@ struct HeadlessState {
     int keyboard_reads;
     int keyboard_open;
     int presentations;
+    uint32_t last_present;   // virtual tick of the latest presentation
     HeadlessPresentHook present_hook;
     int fail_first[HEADLESS_FAIL_COUNT];
     int fail_count[HEADLESS_FAIL_COUNT];
     int calls[HEADLESS_FAIL_COUNT];
 };
 
-HeadlessState hs = {0, 0, 0, 16, 0, 0, 0, nullptr, 0, {0}, 0, 0, 0, nullptr, {0}, {0}, {0}};
+HeadlessState hs = {0, 0, 0, 16, 0, 0, 0, nullptr, 0, {0}, 0, 0, 0, 0, nullptr, {0}, {0}, {0}};
 
 // The last presented image. Presentation keeps a pointer to the caller's image, which
 // the display leaves alone until its next presentation (it then draws into the other
@@ -68,6 +69,7 @@ void Headless_Reset() {
     hs.keyboard_reads = 0;
     hs.keyboard_open = 0;
     hs.presentations = 0;
+    hs.last_present = 0;
     hs.present_hook = nullptr;
     for (int i = 0; i < HEADLESS_FAIL_COUNT; i++) {
         hs.fail_first[i] = 0;
@@ -151,9 +153,29 @@ int Platform_Display_Open(int, int, int) {
     return hs.pixel_format == 15 ? 15 : 16;
 }
 
+const char* Platform_Display_Error() {
+    return hs.calls[HEADLESS_FAIL_DISPLAY] > 0 && !hs.display_open ? "the display was made to fail" : "";
+}
+
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (Should_Fail(HEADLESS_FAIL_PRESENT)) return 0;
     if (!pixels || width <= 0 || height <= 0 || pitch < width * 2) return 0;
+    // Paced like a display refreshing HEADLESS_REFRESH_HZ times a second: an image comes
+    // on screen no sooner than one refresh period after the one before it. The wait is
+    // taken in whole 2 ms steps, the stride of the frame clock's own wait (a reading and
+    // a 1 ms sleep), so that a presentation held back inside a running frame leaves every
+    // reading that frame's 33 ms wait ends on as it was.
+    if (hs.presentations > 0) {
+        uint32_t since = hs.ticks - hs.last_present;
+        uint32_t period = (1000 + HEADLESS_REFRESH_HZ - 1) / HEADLESS_REFRESH_HZ;
+        if (since < period) {
+            uint32_t wait = period - since;
+            wait += wait & 1;
+            hs.ticks += wait;
+            hs.slept += wait;
+        }
+    }
+    hs.last_present = hs.ticks;
     front_pixels = pixels;
     front_pitch = pitch;
     front_width = width;

@@ -3,10 +3,14 @@
 // and has no audio device (the sound module then keeps time on that clock).
 //
 // Virtual clock: every Platform_Ticks() call returns the current value and then
-// advances it by 1 ms; Platform_Sleep(ms) advances it by ms. Nothing else moves it, so
-// waits finish at once and every run is repeatable to the bit.
+// advances it by 1 ms; Platform_Sleep(ms) advances it by ms; a presentation that comes
+// sooner than one refresh period (HEADLESS_REFRESH_HZ) after the previous one first
+// advances it to that period's end, as a display would hold it back. Nothing else moves
+// it, so waits finish at once and every run is repeatable to the bit.
 #pragma once
 #include <stdint.h>
+
+enum { HEADLESS_REFRESH_HZ = 60 };   // the virtual display's refresh rate
 
 // Back to the defaults: pixel format 16, clock at 0, no key source (every poll reads
 // no key down), no faults, no quit pending, no presentations, no hooks.
@@ -17,7 +21,8 @@ void Headless_Set_Pixel_Format(int format);
 
 void Headless_Set_Ticks(uint32_t ms);
 uint32_t Headless_Peek_Ticks();       // the clock without advancing it
-uint32_t Headless_Slept_Ms();         // total of all Platform_Sleep calls since the reset
+uint32_t Headless_Slept_Ms();         // total of all sleeps (Platform_Sleep and paced
+                                      // presentation) since the reset
 
 // Key source: called once per Platform_Keyboard_Read with the poll number (0-based).
 // Returns 1 after filling state (0x80 for a key down), or 0 when the script has run out:
