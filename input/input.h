@@ -37,6 +37,15 @@ enum {
     DIK_DOWN = 208
 };
 
+// Keys that belong to the window rather than the game: Alt+Enter (either Alt, either
+// Enter) and F11 switch between full screen and a window, and never reach key_state.
+enum {
+    DIK_RETURN = 28,
+    DIK_F11 = 87,
+    DIK_NUMPADENTER = 156,
+    DIK_RMENU = 184   // Right Alt
+};
+
 // The input object and the keyboard device: null until created, and left as they are
 // when released.
 extern void* input_object;

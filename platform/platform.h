@@ -15,7 +15,9 @@
 #include <stdint.h>
 
 // ---- Window and loop -----------------------------------------------------------
-// Called by the shell's entry point before the game starts; 1 opened, 0 failed.
+// Called by the shell's entry point before the game starts; 1 opened, 0 failed. Where
+// there is no display to put a window on, a backend may still return 1 without a
+// window: Platform_Display_Open then fails, and start-up reports why.
 int Platform_Window_Open(const char* title, int width, int height);
 // Called by the shell after Game_Shutdown.
 void Platform_Window_Close();
@@ -41,9 +43,13 @@ int Platform_Quit_Pending();
 // Prepares presentation of width x height 16-bit images. Returns the pixel format the
 // images must be packed in (15 for 5.5.5, 16 for 5.6.5), or 0 when no display exists.
 int Platform_Display_Open(int width, int height, int windowed);
+// Why the window or the display could not be opened, in a few words for the player
+// ("no graphical session (DISPLAY is not set)"); empty when nothing failed.
+const char* Platform_Display_Error();
 // Shows a finished image. pixels points at pixel (0, 0), pitch is in bytes, format is
 // 15 or 16. Returns 1 when shown, 0 when the image could not be shown this time.
-// Never blocks for long.
+// Paced like a display: an image comes on screen at most once per refresh, so a call
+// may wait up to one refresh period (never longer) for the previous image's turn.
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format);
 void Platform_Display_Close();
 

@@ -4,6 +4,8 @@
 #include <SDL_scancode.h>
 #include <string.h>
 
+#include "input/input.h"
+
 namespace {
 
 struct KeyPair {
@@ -71,4 +73,15 @@ void Platform_Sdl_Map_Keys(const unsigned char* sdl_state, int count, unsigned c
         int sc = key_pairs[i].scancode;
         if (sc < count && sdl_state[sc]) state[key_pairs[i].dik] = 0x80;
     }
+}
+
+void Platform_Sdl_Hide_Window_Keys(unsigned char state[256], int* latch) {
+    int alt = state[DIK_LMENU] || state[DIK_RMENU];
+    if (!alt) *latch = 0;
+    if (alt && (state[DIK_RETURN] || state[DIK_NUMPADENTER])) *latch = 1;
+    if (*latch) {
+        state[DIK_LMENU] = state[DIK_RMENU] = 0;
+        state[DIK_RETURN] = state[DIK_NUMPADENTER] = 0;
+    }
+    state[DIK_F11] = 0;
 }

@@ -9,12 +9,27 @@
 // straight into the window's own surface instead, nearest pixel, with the same
 // letterbox.
 //
+// Either way a presentation shows at most one image per display refresh: with the
+// renderer's vertical sync where the driver gives it, otherwise by sleeping until one
+// refresh period of the display mode (60 Hz when it names none) has passed since the
+// previous image. When one way cannot show the image at all (a window surface of a
+// depth it does not convert, or none to be had), the other takes over.
+//
 // Window-system events are handled wherever the game happens to be: the shell's loop
 // takes them one per turn, every keyboard read drains them, and Platform_Quit_Pending
-// drains them too, so a close request is seen inside prompts and sound waits.
+// drains them too, so a close request is seen inside prompts and sound waits. A hang-up
+// (the terminal closed) asks for the end like the desktop's quit.
+//
+// A video driver that shows nothing (SDL's "offscreen" and "dummy") is only used when
+// SDL_VIDEODRIVER names it; picked by itself it means there is no display to show the
+// game on, and the display is reported as not opening.
 #include <SDL.h>
+#include <errno.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
@@ -32,6 +47,13 @@ struct SdlState {
     int texture_width, texture_height, texture_format;
     int quit_pending;
     uint32_t last_pump;   // tick of Platform_Quit_Pending's last drain
+    int alt_enter_latch;  // Alt+Enter seen: the Alt keys stay out of the snapshot until released
+    char display_error[256];   // why there is no display, for the start-up message
+    // Presentation pacing, in performance-counter units.
+    int vsync;                 // the renderer waits for the display itself
+    int fast_presents;         // presentations in a row that came sooner than vsync allows
+    Uint64 refresh_period;
+    Uint64 last_present;
     SDL_AudioDeviceID audio;
     PlatformAudioMixer mixer;
     // Presenting into the window surface (no renderer): the conversion table of the
@@ -53,6 +75,30 @@ struct SdlState {
 
 SdlState sdl = {};
 
+volatile sig_atomic_t hangup_seen = 0;
+
+void On_Hangup(int) { hangup_seen = 1; }
+
+// A hang-up is handled like SDL's own handling of SIGINT and SIGTERM: the game is asked
+// to end. A process started with hang-ups ignored keeps ignoring them.
+void Catch_Hangup() {
+    struct sigaction old_action;
+    if (sigaction(SIGHUP, nullptr, &old_action) != 0 || old_action.sa_handler == SIG_IGN) return;
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = On_Hangup;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+void Note_Hangup() {
+    if (hangup_seen) sdl.quit_pending = 1;
+}
+
+void Set_Display_Error(const char* format, const char* detail) {
+    snprintf(sdl.display_error, sizeof sdl.display_error, format, detail ? detail : "");
+}
+
 // Gives the window the desktop's own size and place before it goes full screen. With
 // a window manager this changes nothing; without one (a bare X server) nobody else
 // would resize the window, and the picture would be laid out for a window it is not.
@@ -63,6 +109,8 @@ void Cover_Desktop() {
     SDL_SetWindowPosition(sdl.window, 0, 0);
     SDL_SetWindowSize(sdl.window, mode.w, mode.h);
 }
+
+void Measure_Refresh();
 
 void Toggle_Fullscreen() {
     if (!sdl.window) return;
@@ -76,6 +124,7 @@ void Toggle_Fullscreen() {
         if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
         sdl.fullscreen = 1;
     }
+    Measure_Refresh();   // the window may now be on another display
 }
 
 void Handle_Event(const SDL_Event& e) {
@@ -90,9 +139,12 @@ void Handle_Event(const SDL_Event& e) {
             sdl.previous_valid = 0;
         break;
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.mod & KMOD_ALT) &&
-            (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-             e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+        if (e.key.repeat) break;
+        if ((e.key.keysym.mod & KMOD_ALT) && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                              e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+            sdl.alt_enter_latch = 1;
+            Toggle_Fullscreen();
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
             Toggle_Fullscreen();
         }
         break;
@@ -102,6 +154,7 @@ void Handle_Event(const SDL_Event& e) {
 }
 
 void Drain_Events() {
+    Note_Hangup();
     if (!sdl.video_started) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle_Event(e);
@@ -125,9 +178,43 @@ void Audio_Callback(void*, Uint8* stream, int len) {
 
 // ---- Window and loop -------------------------------------------------------------
 
+namespace {
+
+// 1 when SDL's video came up on a driver that puts the window on a screen, or on any
+// driver that SDL_VIDEODRIVER asked for by name; otherwise video is shut again and the
+// reason kept for the start-up message.
+int Start_Video() {
+    const int subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (SDL_Init(subsystems) != 0) {
+        Set_Display_Error("SDL could not start its video: %s", SDL_GetError());
+        return 0;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    int invisible = driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && asked[0])) {
+        SDL_QuitSubSystem(subsystems);
+        const char* x_display = SDL_getenv("DISPLAY");
+        const char* wayland_display = SDL_getenv("WAYLAND_DISPLAY");
+        if ((x_display && x_display[0]) || (wayland_display && wayland_display[0])) {
+            Set_Display_Error("no display server answers at DISPLAY=\"%s\"", x_display ? x_display : "");
+        } else {
+            Set_Display_Error("%s", "no graphical session (DISPLAY is not set)");
+        }
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+// Without a display the window is not there, but the call still succeeds: the display
+// then fails to open, and start-up ends saying why (Platform_Display_Error).
 int Platform_Window_Open(const char* title, int width, int height) {
     if (sdl.window) return 1;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 0;
+    Catch_Hangup();
+    sdl.display_error[0] = 0;
+    if (!Start_Video()) return 1;
     sdl.video_started = 1;
     sdl.window_width = width;
     sdl.window_height = height;
@@ -144,9 +231,10 @@ int Platform_Window_Open(const char* title, int width, int height) {
     sdl.window = SDL_CreateWindow(title, create_x, create_y, create_w, create_h,
                                   SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!sdl.window) {
+        Set_Display_Error("SDL could not create the window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         sdl.video_started = 0;
-        return 0;
+        return 1;
     }
     sdl.fullscreen = 1;
     SDL_ShowCursor(SDL_DISABLE);
@@ -164,6 +252,7 @@ void Platform_Window_Close() {
 void* Platform_Window_Handle() { return sdl.window; }
 
 int Platform_Next_Event() {
+    Note_Hangup();
     if (sdl.quit_pending) return PLATFORM_EVENT_QUIT;
     if (!sdl.video_started) return PLATFORM_EVENT_NONE;
     SDL_Event e;
@@ -175,6 +264,7 @@ int Platform_Next_Event() {
 void Platform_Request_Quit() { sdl.quit_pending = 1; }
 
 int Platform_Quit_Pending() {
+    Note_Hangup();
     // Waiting loops call this in steps of about a millisecond; drain no more often.
     uint32_t now = SDL_GetTicks();
     if (!sdl.quit_pending && now != sdl.last_pump) {
@@ -204,6 +294,91 @@ int Renderer_Is_Software(SDL_Renderer* renderer) {
     return strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "Software") ||
            strstr(name, "swrast");
 }
+
+// ---- Pacing ----
+
+enum { SDL_DEFAULT_REFRESH_HZ = 60 };
+
+// One refresh period of the display the window is on.
+void Measure_Refresh() {
+    SDL_DisplayMode mode;
+    int hz = 0;
+    if (sdl.window && SDL_GetWindowDisplayMode(sdl.window, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0) {
+        int display = sdl.window ? SDL_GetWindowDisplayIndex(sdl.window) : 0;
+        if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) hz = mode.refresh_rate;
+    }
+    if (hz <= 0) hz = SDL_DEFAULT_REFRESH_HZ;
+    sdl.refresh_period = SDL_GetPerformanceFrequency() / (Uint64)hz;
+}
+
+// Sleeps until one refresh period has passed since the previous presentation (never
+// longer, and not at all when the renderer keeps to the display itself).
+void Pace_Presentation(int even_with_vsync) {
+    if ((sdl.vsync && !even_with_vsync) || sdl.last_present == 0) return;
+    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 due = sdl.last_present + sdl.refresh_period;
+    if (now >= due) return;
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 wait_ns = (due - now) * 1000000000ull / frequency;
+    struct timespec wait = {(time_t)(wait_ns / 1000000000ull), (long)(wait_ns % 1000000000ull)};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+// Called as an image has been handed over. Vertical sync that does not hold presentations
+// back (some drivers accept it and ignore it) is given up after a few presentations that
+// came sooner than a refresh allows, and the pacing above takes over.
+void Presented() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (sdl.vsync && sdl.last_present != 0) {
+        if (now - sdl.last_present < sdl.refresh_period * 3 / 4) {
+            if (++sdl.fast_presents >= 3) {
+                sdl.vsync = 0;
+                if (sdl.renderer) SDL_RenderSetVSync(sdl.renderer, 0);
+            }
+        } else {
+            sdl.fast_presents = 0;
+        }
+    }
+    sdl.last_present = now;
+}
+
+// ---- The image shown last ----
+
+// Room for a copy of the image shown last, so that what did not change costs nothing.
+void Keep_Previous(int width, int height) {
+    size_t image_words = (size_t)width * (size_t)height;
+    if (sdl.previous_words == image_words) return;
+    free(sdl.previous);
+    sdl.previous = (uint16_t*)malloc(image_words * sizeof(uint16_t));
+    sdl.previous_words = sdl.previous ? image_words : 0;
+    sdl.previous_valid = 0;
+}
+
+// 1 when the image equals the copy of the one shown last (rows of width pixels).
+int Same_As_Previous(const uint16_t* pixels, int pitch, int width, int height) {
+    if (!sdl.previous_valid || !sdl.previous) return 0;
+    const size_t row_bytes = (size_t)width * sizeof(uint16_t);
+    for (int y = 0; y < height; y++) {
+        const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)y * pitch);
+        if (memcmp(sdl.previous + (size_t)y * width, src, row_bytes) != 0) return 0;
+    }
+    return 1;
+}
+
+void Copy_To_Previous(const uint16_t* pixels, int pitch, int width, int height) {
+    if (!sdl.previous) return;
+    const size_t row_bytes = (size_t)width * sizeof(uint16_t);
+    for (int y = 0; y < height; y++) {
+        memcpy(sdl.previous + (size_t)y * width, (const Uint8*)pixels + (size_t)y * pitch, row_bytes);
+    }
+    sdl.previous_valid = 1;
+}
+
+// ---- Presenting through the window's own surface ----
+
+enum { PRESENT_SHOWN = 1, PRESENT_FAILED = 0, PRESENT_UNSUPPORTED = -1 };
 
 // Fills lut with the window surface's pixel for every image pixel of the format.
 void Build_Lut(const SDL_PixelFormat* f, int format) {
@@ -247,9 +422,11 @@ void Build_Maps(int w, int h, int src_w, int src_h) {
     sdl.map_src_height = src_h;
 }
 
+// PRESENT_UNSUPPORTED when this window has no surface of a kind converted here (at
+// some desktop depths there is none at all): presentation then goes through a texture.
 int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int height, int format) {
     SDL_Surface* s = SDL_GetWindowSurface(sdl.window);
-    if (!s || s->format->BytesPerPixel != 4 || width > 8192) return 0;
+    if (!s || s->format->BytesPerPixel != 4 || width > 8192) return PRESENT_UNSUPPORTED;
     if (sdl.lut_format != format || sdl.lut_surface_format != s->format->format) {
         Build_Lut(s->format, format);
         sdl.previous_valid = 0;
@@ -260,14 +437,7 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
         Build_Maps(s->w, s->h, width, height);
         sdl.previous_valid = 0;
     }
-    // A copy of the image shown last, so that rows that did not change cost nothing.
-    size_t image_words = (size_t)width * (size_t)height;
-    if (sdl.previous_words != image_words) {
-        free(sdl.previous);
-        sdl.previous = (uint16_t*)malloc(image_words * sizeof(uint16_t));
-        sdl.previous_words = sdl.previous ? image_words : 0;
-        sdl.previous_valid = 0;
-    }
+    Keep_Previous(width, height);
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 0;
     if (new_layout) {
         // Black bars around the picture; the picture itself is written where it changes.
@@ -331,58 +501,67 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     }
     sdl.previous_valid = sdl.previous != nullptr;
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    if (new_layout) return SDL_UpdateWindowSurface(sdl.window) == 0 ? 1 : 0;
-    if (band_count == 0) return 1;   // the picture on the screen is already this one
-    return SDL_UpdateWindowSurfaceRects(sdl.window, bands, band_count) == 0 ? 1 : 0;
+    int shown = 1;   // with no band, the picture on the screen is already this one
+    if (new_layout) {
+        shown = SDL_UpdateWindowSurface(sdl.window) == 0;
+    } else if (band_count > 0) {
+        shown = SDL_UpdateWindowSurfaceRects(sdl.window, bands, band_count) == 0;
+    }
+    Presented();
+    return shown ? PRESENT_SHOWN : PRESENT_FAILED;
 }
 
-}  // namespace
+// ---- Presenting through a streaming texture ----
 
-int Platform_Display_Open(int width, int height, int windowed) {
-    if (!sdl.window) return 0;
-    if (!sdl.renderer && !sdl.use_window_surface) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-        if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdl.renderer) return 0;
-        // TAVRELO_PRESENT=texture or =surface forces one way, for tests and comparisons.
-        const char* force = SDL_getenv("TAVRELO_PRESENT");
-        int software = force ? strcmp(force, "surface") == 0 : Renderer_Is_Software(sdl.renderer);
-        if (software) {
-            SDL_DestroyRenderer(sdl.renderer);
-            sdl.renderer = nullptr;
-            // The window's own memory, not a framebuffer that SDL would put through a renderer.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            sdl.use_window_surface = 1;
-            sdl.map_width = sdl.map_height = 0;
-            sdl.lut_format = 0;
-            sdl.bars_pixels = nullptr;
-        }
-    }
-    if (sdl.use_window_surface) {
-        sdl.logical_width = width;
-        sdl.logical_height = height;
-        if (windowed && sdl.fullscreen) Toggle_Fullscreen();
-        return 16;
-    }
-    // The picture keeps its shape on any screen: scaled to fit, black bars beside it.
+// A renderer for the window, with vertical sync where the driver gives it, falling back
+// to SDL's software renderer. 1 when there is one.
+int Create_Renderer() {
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) return 0;
+    // SDL's own software renderer waits for nothing, whatever it reports.
+    SDL_RendererInfo info;
+    sdl.vsync = SDL_GetRendererInfo(sdl.renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+                strcmp(info.name, "software") != 0;
+    if (!sdl.vsync) SDL_RenderSetVSync(sdl.renderer, 0);
+    sdl.fast_presents = 0;
+    return 1;
+}
+
+// The picture keeps its shape on any screen: scaled to fit, black bars beside it.
+int Prepare_Renderer(int width, int height) {
     if (SDL_RenderSetLogicalSize(sdl.renderer, width, height) != 0) return 0;
-    sdl.logical_width = width;
-    sdl.logical_height = height;
-    if (windowed && sdl.fullscreen) Toggle_Fullscreen();
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     SDL_RenderPresent(sdl.renderer);
-    // The back buffer is plain memory, so the game packs 5.6.5 and the texture follows.
-    return 16;
+    return 1;
 }
 
-int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
-    if (!pixels || width <= 0 || height <= 0) return 0;
-    if (sdl.use_window_surface) return Present_To_Window_Surface(pixels, pitch, width, height, format);
+// The window surface could not show the picture: from now on a texture does.
+int Switch_To_Texture() {
+    sdl.use_window_surface = 0;
+    sdl.vsync = 0;
+    sdl.previous_valid = 0;
+    if (!Create_Renderer()) return 0;
+    return Prepare_Renderer(sdl.logical_width, sdl.logical_height);
+}
+
+int Present_Through_Texture(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (!sdl.renderer) return 0;
-    if (!sdl.texture || sdl.texture_width != width || sdl.texture_height != height ||
-        sdl.texture_format != format) {
+    int same_texture = sdl.texture && sdl.texture_width == width && sdl.texture_height == height &&
+                       sdl.texture_format == format;
+    // The picture on the screen already (a pause screen shown again): nothing goes through
+    // the renderer, which may be the processor itself; only the pacing remains.
+    Keep_Previous(width, height);
+    if (same_texture && Same_As_Previous(pixels, pitch, width, height)) {
+        Pace_Presentation(1);
+        sdl.last_present = SDL_GetPerformanceCounter();
+        return 1;
+    }
+    sdl.previous_valid = 0;
+    if (!same_texture) {
         // Made again only when the image changes size or format: once per run.
         Destroy_Texture();
         Uint32 sdl_format = format == 15 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
@@ -398,8 +577,70 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     SDL_RenderClear(sdl.renderer);
     if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr) != 0) return 0;
     SDL_RenderPresent(sdl.renderer);
+    Presented();
+    Copy_To_Previous(pixels, pitch, width, height);
     return 1;
 }
+
+}  // namespace
+
+int Platform_Display_Open(int width, int height, int windowed) {
+    if (!sdl.window) {
+        if (!sdl.display_error[0]) Set_Display_Error("%s", "there is no window");
+        return 0;
+    }
+    Measure_Refresh();
+    sdl.last_present = 0;
+    if (!sdl.renderer && !sdl.use_window_surface) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (!Create_Renderer()) {
+            Set_Display_Error("SDL could not create a renderer: %s", SDL_GetError());
+            return 0;
+        }
+        // TAVRELO_PRESENT=texture or =surface forces one way, for tests and comparisons.
+        const char* force = SDL_getenv("TAVRELO_PRESENT");
+        int software = force ? strcmp(force, "surface") == 0 : Renderer_Is_Software(sdl.renderer);
+        if (software) {
+            SDL_DestroyRenderer(sdl.renderer);
+            sdl.renderer = nullptr;
+            sdl.vsync = 0;
+            // The window's own memory, not a framebuffer that SDL would put through a renderer.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl.use_window_surface = 1;
+            sdl.map_width = sdl.map_height = 0;
+            sdl.lut_format = 0;
+            sdl.bars_pixels = nullptr;
+        }
+    }
+    if (sdl.use_window_surface) {
+        sdl.logical_width = width;
+        sdl.logical_height = height;
+        if (windowed && sdl.fullscreen) Toggle_Fullscreen();
+        return 16;
+    }
+    sdl.logical_width = width;
+    sdl.logical_height = height;
+    if (!Prepare_Renderer(width, height)) {
+        Set_Display_Error("SDL could not scale the picture: %s", SDL_GetError());
+        return 0;
+    }
+    if (windowed && sdl.fullscreen) Toggle_Fullscreen();
+    // The back buffer is plain memory, so the game packs 5.6.5 and the texture follows.
+    return 16;
+}
+
+int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    if (!pixels || width <= 0 || height <= 0) return 0;
+    Pace_Presentation(0);
+    if (sdl.use_window_surface) {
+        int result = Present_To_Window_Surface(pixels, pitch, width, height, format);
+        if (result != PRESENT_UNSUPPORTED) return result;
+        if (!Switch_To_Texture()) return 0;
+    }
+    return Present_Through_Texture(pixels, pitch, width, height, format);
+}
+
+const char* Platform_Display_Error() { return sdl.display_error; }
 
 void Platform_Display_Close() {
     free(sdl.previous);
@@ -423,6 +664,7 @@ int Platform_Keyboard_Read(unsigned char state[256]) {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return 0;
     Platform_Sdl_Map_Keys(keys, count, state);
+    Platform_Sdl_Hide_Window_Keys(state, &sdl.alt_enter_latch);
     return 1;
 }
 

@@ -104,6 +104,38 @@ TEST(SdlKeys, KeyboardStateBecomesASnapshot) {
     EXPECT_EQ(state[DIK_LMENU], 0);
 }
 
+// Alt+Enter and F11 belong to the window: the game's snapshot never sees them, and Left
+// Alt alone stays the game's fire key. Each step is one keyboard read.
+TEST(SdlKeys, WindowKeysStayOutOfTheSnapshot) {
+    struct Step {
+        const char* what;
+        std::vector<int> down;   // DirectInput codes held at this read
+        std::vector<int> seen;   // what the game's snapshot shows of them
+    } steps[] = {
+        {"Left Alt alone fires", {DIK_LMENU}, {DIK_LMENU}},
+        {"Alt+Enter", {DIK_LMENU, DIK_RETURN}, {}},
+        {"Enter let go first", {DIK_LMENU}, {}},
+        {"all released", {}, {}},
+        {"Left Alt again", {DIK_LMENU, DIK_UP}, {DIK_LMENU, DIK_UP}},
+        {"Right Alt with the keypad's Enter", {DIK_RMENU, DIK_NUMPADENTER, DIK_UP}, {DIK_UP}},
+        {"Right Alt let go, Left Alt still hidden", {DIK_LMENU}, {}},
+        {"F11", {DIK_F11, DIK_LCONTROL}, {DIK_LCONTROL}},
+        {"Enter alone is a key", {DIK_RETURN}, {DIK_RETURN}},
+    };
+    int latch = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        unsigned char state[256] = {0};
+        for (int code : step.down) state[code] = 0x80;
+        Platform_Sdl_Hide_Window_Keys(state, &latch);
+        for (int code = 0; code < 256; code++) {
+            int expected = 0;
+            for (int seen : step.seen) expected |= seen == code;
+            ASSERT_EQ(state[code] != 0, expected == 1) << "code " << code;
+        }
+    }
+}
+
 // ---- Window, presentation and events ------------------------------------------------------
 
 class SdlWindowTest : public testing::Test {
@@ -244,6 +276,57 @@ TEST_F(SdlWindowTest, AltEnterSwitchesToAWindowAndBack) {
     Push_Alt_Enter(KMOD_RALT);
     Drain();
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Presentations come at most once per display refresh (the dummy driver reports no
+// rate, so 60 Hz): a run of them takes at least that many periods, whichever way the
+// picture goes to the screen, also when the same picture is shown again.
+TEST_F(SdlWindowTest, PresentationsComeAtMostOncePerRefresh) {
+    for (const char* mode : {"surface", "texture"}) {
+        SCOPED_TRACE(mode);
+        SDL_setenv("TAVRELO_PRESENT", mode, 1);
+        ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
+        std::vector<uint16_t> image(1024 * 768, 0x1234);
+        const int count = 10;
+        Uint64 start = 0;
+        for (int i = 0; i <= count; i++) {
+            if (i == 1) start = SDL_GetPerformanceCounter();   // after the first, which waits for none
+            image[(size_t)(i % 2) * 1024] = (uint16_t)(i < count / 2 ? i : 0);   // changes, then repeats
+            ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);
+        }
+        double ms = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 / (double)SDL_GetPerformanceFrequency();
+        EXPECT_GE(ms, count * (1000.0 / 60 - 0.5));
+        Platform_Display_Close();
+    }
+    unsetenv("TAVRELO_PRESENT");
+}
+
+// A video driver that shows nothing is refused unless SDL_VIDEODRIVER asks for it by
+// name: the window call goes through without a window, the display does not open, and
+// the reason names what is missing. Each case in a fresh process.
+void No_Display_Child(const char* display) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    if (display) {
+        setenv("DISPLAY", display, 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    if (Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768) != 1) exit(10);
+    if (Platform_Window_Handle() != nullptr) exit(11);
+    if (Platform_Display_Open(1024, 768, 0) != 0) exit(12);
+    if (Platform_Keyboard_Open() != 0) exit(13);
+    const char* reason = Platform_Display_Error();
+    fprintf(stderr, "reason: %s\n", reason);
+    if (!strstr(reason, display ? display : "DISPLAY is not set")) exit(14);
+    Platform_Window_Close();
+    exit(0);
+}
+
+TEST(SdlNoDisplay, ADriverThatShowsNothingIsRefusedUnlessNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(No_Display_Child(nullptr), testing::ExitedWithCode(0), "DISPLAY is not set");
+    EXPECT_EXIT(No_Display_Child(":987"), testing::ExitedWithCode(0), ":987");
 }
 
 // A close request ends the game wherever it waits: the keyboard read (or a waiting loop's
@@ -410,7 +493,12 @@ int Wait_Child(pid_t pid, int ms) {
     return -1;
 }
 
-TEST(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnAQuit) {
+// Closing the terminal, Ctrl+C or the desktop's termination request all end the game
+// through its shutdown.
+class SdlGame : public testing::TestWithParam<int> {};
+
+TEST_P(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnASignal) {
+    const int end_signal = GetParam();
     std::string build = TAVRELO_BUILD_DIR;
     std::string game = build + "/tavrelo";
     if (access(game.c_str(), X_OK) != 0) {
@@ -453,7 +541,7 @@ TEST(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnAQuit) {
     // termination signal into its quit event).
     usleep(500000);
     EXPECT_EQ(Wait_Child(pid, 0), -1) << "the game ended by itself inside its intro";
-    kill(pid, SIGTERM);
+    kill(pid, end_signal);
     int status = Wait_Child(pid, 10000);
     if (status < 0) {
         kill(pid, SIGKILL);
@@ -465,5 +553,10 @@ TEST(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnAQuit) {
     ASSERT_GE(log.size(), closing.size());
     EXPECT_EQ(log.substr(log.size() - closing.size()), closing) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(EndSignals, SdlGame, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hangup");
+                         });
 
 }  // namespace
