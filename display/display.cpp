@@ -325,6 +325,18 @@ int Display_Present()
     return display_windowed ? shown : 1;
 }
 
+int Display_Copy_Shown()
+{
+    if (front_surface == nullptr || back_surface == nullptr ||
+        front_surface->pixels == nullptr || back_surface->pixels == nullptr ||
+        back_surface->locked) {
+        return 0;
+    }
+    memcpy(back_surface->pixels, front_surface->pixels,
+           (size_t)back_surface->pitch * (size_t)back_surface->height);
+    return 1;
+}
+
 int Surface_Fill(DisplaySurface* surface, int color, const DisplayRect* rect)
 {
     if (surface == nullptr || surface->pixels == nullptr) {

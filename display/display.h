@@ -69,6 +69,10 @@ extern unsigned char palette[256][4];   // red, green, blue, flags; 8-bit modes 
 int Display_Open(int width, int height, int bpp, int windowed);
 int Display_Close();
 int Display_Present();
+// Copies the image now shown into the drawing image, so that what is drawn next goes
+// over the picture on the screen and both images of the flip pair hold it. 0 while the
+// display is closed or the back image is locked.
+int Display_Copy_Shown();
 int Surface_Fill(DisplaySurface* surface, int color, const DisplayRect* rect);
 int Surface_Fill_Rect(int x1, int y1, int x2, int y2, int color, DisplaySurface* surface);
 uint16_t* Back_Buffer_Lock();

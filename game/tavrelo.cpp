@@ -78,6 +78,9 @@ const int STATUS_COLOR = 0x00FF00;   // 0x00BBGGRR: green
 const int PROMPT_COLOR = 0xFFFFFF;
 const int PROMPT_X = 724, PROMPT_Y = 738;
 
+// 1 once the pause screen of the current pause has been drawn.
+int pause_screen_drawn = 0;
+
 // Which device start-up could not open, reported once the log is open.
 enum { DEVICE_ALL_OPEN = 0, DEVICE_NO_DISPLAY, DEVICE_NO_KEYBOARD };
 
@@ -353,16 +356,21 @@ void Run_Frame() {
     if (Counted_Press(Key_Down(DIK_ESCAPE), &esc_count)) {
         game_state = GAME_STATE_EXIT_PROMPT;
         Sound_Stop(snd_music);
-        return;
-    }
-    if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &pause_count)) {
+    } else if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &pause_count)) {
         game_state = GAME_STATE_PAUSED;
         Sound_Stop(snd_music);
-        return;
-    }
-    if (Key_Down(DIK_R)) {
+    } else if (Key_Down(DIK_R)) {
         game_state = GAME_STATE_RESTART_PROMPT;
         Sound_Stop(snd_music);
+    }
+
+    // The pause screen and the prompts draw their line over the picture just shown. The
+    // flip pair's other image still holds the frame before it, so it takes a copy of the
+    // shown one first; otherwise the prompt would appear over an older frame and the
+    // pause screen would alternate between the two.
+    if (game_state != GAME_STATE_RUNNING) {
+        Display_Copy_Shown();
+        pause_screen_drawn = 0;
     }
 }
 
@@ -390,14 +398,21 @@ const int ANSWER_Y_FIRST[] = {DIK_Y, DIK_N};
 const int ANSWER_ESC[] = {DIK_ESCAPE};
 
 void Run_Paused() {
-    Show_Prompt("Game Paused - P to return to game.");
+    // The pause line goes over the held picture once; every later paused frame shows that
+    // same picture again (its copy in the other image of the flip pair), since drawing the
+    // line's soft edges over themselves would thicken them from one frame to the next.
+    if (!pause_screen_drawn) {
+        Show_Prompt("Game Paused - P to return to game.");
+        pause_screen_drawn = 1;
+    } else {
+        Display_Copy_Shown();
+        Display_Present();
+    }
     Keyboard_Poll();
     if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &pause_count)) {
         game_state = GAME_STATE_RUNNING;
-        return;
     }
-    // Paused frames are not paced, but each gives the processor a moment away.
-    Platform_Sleep(1);
+    // No wait of its own: the presentation, held to the display's refresh, paces it.
 }
 
 void Run_Restart_Prompt() {
@@ -477,6 +492,18 @@ void Report_Missing_File(const char* path, const char* source_file, int source_l
     fflush(log_stream);
 }
 
+// One line for the player on standard error: the message, and the platform's reason
+// when it gave one ("Tavrelo: Can't open the display: no graphical session ...").
+void Report_Device_Failure(const char* message, const char* reason) {
+    if (reason && reason[0]) {
+        int length = (int)strlen(message);
+        if (length > 0 && message[length - 1] == '.') length--;
+        fprintf(stderr, "Tavrelo: %.*s: %s.\n", length, message, reason);
+    } else {
+        fprintf(stderr, "Tavrelo: %s\n", message);
+    }
+}
+
 void Init_Lights() {
     Lights_Reset();
     Vector4 direction, position;
@@ -510,6 +537,7 @@ void Game_Reset_Globals() {
     donut_count = 0;
     point_light_angle = 0;
     spot_light_angle = 0;
+    pause_screen_drawn = 0;
     clouds_left = balls_left = bees_left = donuts_left = 0;
     for (const SoundAsset& sa : SOUND_ASSETS) *sa.slot = -1;
     memset(&ship, 0, sizeof ship);
@@ -591,8 +619,12 @@ int Game_Init() {
     if (!Display_Open(1024, 768, 16, 0)) missing_device = DEVICE_NO_DISPLAY;
     Input_Create();
     if (!Keyboard_Open() && missing_device == DEVICE_ALL_OPEN) missing_device = DEVICE_NO_KEYBOARD;
-    Sound_Open();   // without an output device the sound module keeps time silently
-    Music_Open();
+    // A game that cannot be shown or played gives up below, once the log is open; it
+    // leaves the sound device alone, whose own complaints would bury the reason.
+    if (missing_device == DEVICE_ALL_OPEN) {
+        Sound_Open();   // without an output device the sound module keeps time silently
+        Music_Open();
+    }
 
     start_seed = Clock_Mark();
     Game_Seed(start_seed);
@@ -600,15 +632,16 @@ int Game_Init() {
     const char* device_message = missing_device == DEVICE_NO_DISPLAY    ? "Can't open the display."
                                  : missing_device == DEVICE_NO_KEYBOARD ? "Can't open the keyboard."
                                                                         : nullptr;
+    const char* device_reason = missing_device == DEVICE_NO_DISPLAY ? Platform_Display_Error() : "";
     if (!Log_Open("Tavrelo.err", nullptr)) {
-        if (device_message) fprintf(stderr, "Tavrelo: %s\n", device_message);
+        if (device_message) Report_Device_Failure(device_message, device_reason);
         return 0;
     }
     Write_Start_Line();
     // Nobody could see or leave the intro without these devices: give up now.
     if (device_message) {
         Log_Write("\n%s", device_message);
-        fprintf(stderr, "Tavrelo: %s\n", device_message);
+        Report_Device_Failure(device_message, device_reason);
         return 0;
     }
 

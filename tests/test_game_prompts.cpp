@@ -1,5 +1,8 @@
 // The blocking prompts: every answer of every prompt (with Y and N held together), the
-// music they stop, how they wait for the answer, and a window closed meanwhile.
+// music they stop, how they wait for the answer, a window closed meanwhile, the picture
+// the pause screen and the prompts show, and a tap of P on paced presentation.
+#include <vector>
+
 #include "game_support.h"
 
 using namespace game_test;
@@ -111,6 +114,145 @@ TEST_F(GamePrompts, LastLifeLostInAFrameThatEndsInAnotherPromptLeavesTheShipDead
     for (int i = 0; i < 40; i++) Game_Frame();
     EXPECT_EQ(ship.state, SHIP_DEAD) << "a dead ship neither respawns";
     EXPECT_EQ(game_state, GAME_STATE_RUNNING) << "nor wins the level";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- What the pause screen and the prompts show, and how a tap of P is seen ----------
+
+// Every presented image, copied out by the presentation hook.
+std::vector<std::vector<uint16_t>> shown;
+
+void Keep_Shown(const uint16_t* pixels, int pitch, int width, int height, int, int) {
+    std::vector<uint16_t> image((size_t)width * height);
+    for (int y = 0; y < height; y++)
+        memcpy(&image[(size_t)y * width], (const char*)pixels + (size_t)y * pitch, (size_t)width * 2);
+    shown.push_back(image);
+}
+
+// The prompt line's box: from (724, 738) to the right and bottom edges.
+bool In_Prompt_Box(size_t i) { return i % 1024 >= 724 && i / 1024 >= 738; }
+
+// Pixels of b that differ from a, outside and inside the prompt line's box.
+void Differences(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int* outside,
+                 int* inside) {
+    *outside = *inside = 0;
+    for (size_t i = 0; i < a.size(); i++) {
+        if (a[i] != b[i]) (In_Prompt_Box(i) ? *inside : *outside) += 1;
+    }
+}
+
+class PromptPictures : public GamePrompts {
+protected:
+    void SetUp() override {
+        GamePrompts::SetUp();
+        shown.clear();
+        Headless_Set_Present_Hook(Keep_Shown);
+    }
+    // The game started again with the display in the given pixel format.
+    void Start_In_Format(int format) {
+        Game_Shutdown();
+        Headless_Reset();
+        Headless_Set_Pixel_Format(format);
+        Headless_Set_Key_Source(Script_Source);
+        Headless_Set_Present_Hook(Keep_Shown);
+        Hold({DIK_ESCAPE});
+        ASSERT_EQ(Game_Init(), 1);
+        ASSERT_EQ(pixel_format, format);
+        Hold({});
+        Start_Playing();
+    }
+    // Drives forward, so that each frame differs from the one before, then runs the
+    // frame in which the keys held (or the level cleared) take the game out of the
+    // running state.
+    void Leave_Running(std::initializer_list<int> keys, int expected_state, int clear_level = 0) {
+        Hold({DIK_UP});
+        for (int i = 0; i < 3; i++) Game_Frame();
+        if (clear_level) {
+            clouds_left = balls_left = bees_left = donuts_left = 0;
+            ship.state = SHIP_ACTIVE;
+        }
+        Hold(keys);
+        Game_Frame();
+        ASSERT_EQ(game_state, expected_state);
+    }
+};
+
+TEST_F(PromptPictures, PauseAndPromptsShowTheLastFrameUnderTheirLineSteadily) {
+    for (int format : {16, 15}) {
+        SCOPED_TRACE(format);
+        ASSERT_NO_FATAL_FAILURE(Start_In_Format(format));
+        int outside = 0, inside = 0;
+
+        // Paused: the first image is the last frame with the line over it, and every
+        // later one is that same image.
+        ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_P}, GAME_STATE_PAUSED));
+        std::vector<uint16_t> last_frame = shown.back();
+        ASSERT_NE(shown[shown.size() - 2], last_frame) << "the frames differ from each other";
+        Hold({});
+        for (int i = 0; i < 5; i++) Game_Frame();
+        ASSERT_EQ(game_state, GAME_STATE_PAUSED);
+        std::vector<uint16_t> pause_screen = shown[shown.size() - 5];
+        Differences(last_frame, pause_screen, &outside, &inside);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 50) << "the pause line";
+        for (size_t i = shown.size() - 4; i < shown.size(); i++) EXPECT_EQ(shown[i], pause_screen) << i;
+
+        // The restart and exit prompts and the level won, each over the last frame.
+        struct Case {
+            int key;
+            int state;
+            int answer;
+        } cases[] = {{DIK_R, GAME_STATE_RESTART_PROMPT, DIK_N},
+                     {DIK_ESCAPE, GAME_STATE_EXIT_PROMPT, DIK_N},
+                     {-1, GAME_STATE_LEVEL_WON, DIK_ESCAPE}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.state);
+            game_state = GAME_STATE_RUNNING;
+            esc_count = pause_count = GAME_DEBOUNCE_IDLE;
+            if (c.key < 0) {
+                ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_UP}, c.state, 1));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_UP, c.key}, c.state));
+            }
+            last_frame = shown.back();
+            Hold({c.answer});
+            Game_Frame();
+            Differences(last_frame, shown.back(), &outside, &inside);
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(inside, 30) << "the prompt's line";
+        }
+    }
+}
+
+// P held for a tap of 100 ms of real-length frames: the paused frames, one per refresh,
+// do not count P past the limit while it is still down, so the game stays paused; a
+// second, longer press resumes it.
+uint32_t p_down_from = 0, p_down_until = 0;
+
+int Timed_P_Source(int poll, unsigned char state[256]) {
+    memset(state, 0, 256);
+    uint32_t now = Headless_Peek_Ticks();
+    if (now >= p_down_from && now < p_down_until) state[DIK_P] = 0x80;
+    return poll < SCRIPT_MAX_POLLS;
+}
+
+TEST_F(GamePrompts, ATapOfPPausesAndAPressResumes) {
+    Start_Playing();
+    Headless_Set_Key_Source(Timed_P_Source);
+    struct Tap {
+        uint32_t ms;
+        int state_after;
+    } taps[] = {{100, GAME_STATE_PAUSED}, {200, GAME_STATE_RUNNING}};
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(tap.ms);
+        p_down_from = Headless_Peek_Ticks();
+        p_down_until = p_down_from + tap.ms;
+        while (Headless_Peek_Ticks() < p_down_until + 300) Game_Frame();
+        EXPECT_EQ(game_state, tap.state_after);
+    }
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(GameStartup, WithoutDisplayOrKeyboardStartUpGivesUpSayingWhich) {
         int status = Shell_Run();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 1);
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        // The platform's reason may follow the message, before its full stop.
+        EXPECT_NE(err.find(std::string(c.message, strlen(c.message) - 1)), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line on standard error";
         std::string log = Log();
         size_t start = log.find("---START---");
