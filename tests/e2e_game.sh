@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# End-to-end run of the real game binary on a virtual X display: leave the intro with
-# Esc, drive with the arrow keys, take a screenshot and check the sky and ground
-# colours, the green status text and that polygons were drawn; then Esc and Y, and
-# check the exit status and the log's closing line.
+# End-to-end runs of the real game binary on virtual X displays, driven with xdotool and
+# looked at through screenshots:
+#   1. 1024x768 at depth 24: leave the intro with Esc, drive with the arrow keys and check
+#      the sky and ground colours, the green status text and that polygons were drawn; a
+#      100 ms tap of P pauses, the pause screen holds still and costs little processor
+#      time, a second press resumes; then Esc and Y, and the exit status and the log's
+#      closing line.
+#   2. 1280x1024 at depth 16: the picture shows (letterboxed); Alt+Enter switches to a
+#      1024x768 window and F11 back to full screen; a termination signal ends the game
+#      through its shutdown.
+#   3. 1024x768 at depth 30: the picture shows; a hang-up ends the game the same way.
+#   4. No display at all, and a DISPLAY naming no server: start-up gives up at once with
+#      one line on standard error and a non-zero status.
 #
 #   e2e_game.sh GAME_BINARY BUILD_DIR
 #
@@ -11,7 +20,7 @@ set -u
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build=$(cd "$2" && pwd)
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xwininfo import convert compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -32,27 +41,66 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     [ -f "$work/Tavrelo.err" ] && { echo "--- log tail:"; tail -c 400 "$work/Tavrelo.err"; echo; }
+    [ -f "$work/game.out" ] && { echo "--- game output:"; tail -c 400 "$work/game.out"; echo; }
     exit 1
 }
 
-# The game runs in its own directory so that its log does not meet anyone else's.
+# The game runs in its own directory so that its log does not meet anyone else's. A
+# login session has a runtime directory; without one the display libraries complain on
+# standard error when they look for a display server.
 ln -s "$build/VEKmesh" "$work/VEKmesh"
 ln -s "$build/VEKsound" "$work/VEKsound"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+cd "$work" || exit 1
 
-# A private display: Xvfb picks a free number and tells it on fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+# ---- Displays, the game and what the screen shows ----------------------------------
 
-# Colour of one screen pixel as "r g b" (0 ... 255).
+# start_x WxHxDEPTH: a private display (Xvfb picks a free number and tells it on fd 3).
+screen_w=1024 screen_h=768
+start_x() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb $1 did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    screen_w=${1%%x*}
+    local rest=${1#*x}
+    screen_h=${rest%%x*}
+}
+
+stop_x() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
+
+# Where pixel (x, y) of the game's 1024x768 picture lands on the full screen: scaled to
+# fit and centred, as the game letterboxes it.
+scale_num=1 scale_den=1 off_x=0 off_y=0
+fit_picture() {
+    if [ $((screen_w * 768)) -le $((screen_h * 1024)) ]; then
+        scale_num=$screen_w scale_den=1024
+    else
+        scale_num=$screen_h scale_den=768
+    fi
+    off_x=$(( (screen_w - 1024 * scale_num / scale_den) / 2 ))
+    off_y=$(( (screen_h - 768 * scale_num / scale_den) / 2 ))
+}
+sx() { echo $(( off_x + $1 * scale_num / scale_den )); }
+sy() { echo $(( off_y + $1 * scale_num / scale_den )); }
+
 shot=$work/shot.png
+screenshot() { import -window root "${1:-$shot}" 2>/dev/null; }
+# Colour of one screen pixel (picture coordinates) as "r g b" (0 ... 255).
 pixel() {
-    convert "$shot" -format '%[fx:int(255*p{'"$1"','"$2"'}.r+0.5)] %[fx:int(255*p{'"$1"','"$2"'}.g+0.5)] %[fx:int(255*p{'"$1"','"$2"'}.b+0.5)]' info:
+    local x y
+    x=$(sx "$1") y=$(sy "$2")
+    convert "$shot" -format '%[fx:int(255*p{'"$x"','"$y"'}.r+0.5)] %[fx:int(255*p{'"$x"','"$y"'}.g+0.5)] %[fx:int(255*p{'"$x"','"$y"'}.b+0.5)]' info:
 }
 # 1 when "r g b" is within 12 of the expected r, g, b on every channel.
 near() {
@@ -63,35 +111,7 @@ near() {
     done
     echo 1
 }
-# Pixels of a region WxH+X+Y within 12% of a colour.
-count_near() {
-    convert "$shot" -crop "$1" +repage -fuzz 12% -fill white -opaque "$2" -fill black +opaque white \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-screenshot() { import -window root "$shot" 2>/dev/null; }
-key() {   # held for a while: the game samples the keyboard once per frame
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
-}
-# Waits until pixel (x, y) shows r g b.
-wait_for_pixel() {
-    for _ in $(seq 100); do
-        screenshot && [ "$(near "$(pixel "$1" "$2")" "$3" "$4" "$5")" = 1 ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-cd "$work" || exit 1
-SDL_AUDIODRIVER=dummy "$game" >"$work/game.out" 2>&1 &
-game_pid=$!
-
-# The intro: a white page.
-wait_for_pixel 1000 700 255 255 255 || fail "the intro's white page never showed"
-key Escape 0.15
-
-# 1 when any of the three pixels shows r g b (a cloud or a marker may cover one).
+# 1 when any of the pixels shows r g b (a cloud or a marker may cover one).
 any_near() {
     local r=$1 g=$2 b=$3
     shift 3
@@ -101,14 +121,85 @@ any_near() {
     done
     echo 0
 }
+# Pixels of a region WxH+X+Y (screen coordinates) within 12% of a colour.
+count_near() {
+    convert "$shot" -crop "$1" +repage -fuzz 12% -fill white -opaque "$2" -fill black +opaque white \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+sky_shows() { any_near 0 140 192 1010 300 1010 200 900 350; }
+ground_shows() { any_near 103 62 3 1010 700 1010 600 900 650; }
+# White pixels of the prompt line at (724, 738) (1024x768 screens only).
+prompt_pixels() { screenshot && count_near 300x20+724+738 white; }
 
-# The running game: sky above, ground below (16-bit colours seen through the display).
-ok=0
-for _ in $(seq 100); do
-    screenshot && [ "$(any_near 0 140 192 1010 300 1010 200 900 350)" = 1 ] && { ok=1; break; }
-    sleep 0.1
-done
-[ "$ok" = 1 ] || fail "no sky after leaving the intro"
+key() {   # held for a while: the game samples the keyboard once per frame
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# Waits until pixel (x, y) shows r g b.
+wait_for_pixel() {
+    for _ in $(seq 100); do
+        screenshot && [ "$(near "$(pixel "$1" "$2")" "$3" "$4" "$5")" = 1 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_game() {
+    rm -f "$work/Tavrelo.err"
+    SDL_AUDIODRIVER=dummy "$game" >"$work/game.out" 2>&1 &
+    game_pid=$!
+}
+
+# From the intro's white page into the running game's sky.
+leave_intro() {
+    wait_for_pixel 1000 700 255 255 255 || fail "$1: the intro's white page never showed"
+    key Escape 0.15
+    local ok=0
+    for _ in $(seq 100); do
+        screenshot && [ "$(sky_shows)" = 1 ] && { ok=1; break; }
+        sleep 0.1
+    done
+    [ "$ok" = 1 ] || fail "$1: no sky after leaving the intro"
+}
+
+# Waits up to 15 s for the game to end; status is then its exit status, or empty.
+wait_game_end() {
+    status=
+    for _ in $(seq 150); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            game_pid=
+            break
+        fi
+        sleep 0.1
+    done
+}
+
+closing=$'\nClosing Error Output File.'
+log_closed() {
+    local tail_text
+    tail_text=$(tail -c ${#closing} "$work/Tavrelo.err"; echo x)
+    [ "${tail_text%x}" = "$closing" ]
+}
+
+# Processor time the game used over the next N seconds, in per cent of one core.
+cpu_percent() {
+    local hz t0 t1
+    hz=$(getconf CLK_TCK)
+    t0=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
+    sleep "$1"
+    t1=$(awk '{print $14 + $15}' "/proc/$game_pid/stat")
+    echo $(( (t1 - t0) * 100 / (hz * $1) ))
+}
+
+# ---- 1. Playing, pausing and leaving at 1024x768x24 -----------------------------------
+start_x 1024x768x24
+fit_picture
+start_game
+leave_intro "depth 24"
 key Up 0.8
 key Left 0.3
 
@@ -117,8 +208,8 @@ key Left 0.3
 ok=0
 for _ in $(seq 30); do
     screenshot || continue
-    sky_ok=$(any_near 0 140 192 1010 300 1010 200 900 350)
-    ground_ok=$(any_near 103 62 3 1010 700 1010 600 900 650)
+    sky_ok=$(sky_shows)
+    ground_ok=$(ground_shows)
     green=$(count_near 600x16+0+0 'rgb(0,255,0)')
     # The ship rides ahead of the camera, below the middle of the screen: polygons
     # cover the ground there.
@@ -131,24 +222,92 @@ for _ in $(seq 30); do
 done
 [ "$ok" = 1 ] || fail "screen: sky $sky_ok, ground $ground_ok, $green green status pixels, $covered pixels of polygons"
 
+# A tap of P pauses: the pause line shows and stays.
+[ "$(prompt_pixels)" -lt 20 ] || fail "a prompt line before P was pressed"
+key p 0.1
+sleep 0.5
+paused=$(prompt_pixels)
+[ "$paused" -gt 50 ] || fail "a 100 ms tap of P did not pause ($paused white pixels in the prompt line)"
+cp "$shot" "$work/pause1.png"
+sleep 0.1
+screenshot "$work/pause2.png"
+changed=$(compare -metric AE "$work/pause1.png" "$work/pause2.png" null: 2>&1)
+[ "$changed" = 0 ] || fail "the pause screen changes: $changed pixels differ 100 ms apart"
+cpu=$(cpu_percent 5)
+[ "$cpu" -lt 10 ] || fail "paused, the game takes $cpu % of a core"
+[ "$(prompt_pixels)" -gt 50 ] || fail "the pause ended by itself"
+# A second press resumes.
+key p 0.25
+sleep 0.5
+[ "$(prompt_pixels)" -lt 20 ] || fail "a second press of P did not resume"
+
 # Leave: Esc opens the exit prompt, Y answers it; the farewell plays, then the game ends.
 key Escape 0.15
 sleep 0.3
 key y 0.15
-status=
-for _ in $(seq 150); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        game_pid=
-        break
-    fi
-    sleep 0.1
-done
+wait_game_end
 [ -n "$status" ] || fail "the game did not end after Esc and Y"
 [ "$status" -eq 0 ] || fail "exit status $status"
-closing=$'\nClosing Error Output File.'
-tail_text=$(tail -c ${#closing} "$work/Tavrelo.err"; echo x)
-[ "${tail_text%x}" = "$closing" ] || fail "the log does not end with its closing line"
-echo "ok: $green green status pixels, $covered pixels of polygons"
+log_closed || fail "the log does not end with its closing line"
+stop_x
+echo "ok: depth 24: $green green status pixels, $covered pixels of polygons; paused at $cpu % of a core"
+
+# ---- 2. Depth 16, letterboxed on 1280x1024, Alt+Enter and F11 --------------------------
+start_x 1280x1024x16
+fit_picture
+start_game
+leave_intro "depth 16"
+[ "$(ground_shows)" = 1 ] || fail "depth 16: no ground"
+window=$(xdotool search --name "Tavrelo" | head -n1)
+[ -n "$window" ] || fail "depth 16: no game window"
+geometry() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+[ "$(geometry)" = 1280x1024 ] || fail "full screen window is $(geometry)"
+xdotool keydown alt keydown Return
+sleep 0.15
+xdotool keyup Return keyup alt
+sleep 0.5
+[ "$(geometry)" = 1024x768 ] || fail "Alt+Enter left the window at $(geometry)"
+key F11 0.1
+sleep 0.5
+[ "$(geometry)" = 1280x1024 ] || fail "F11 left the window at $(geometry)"
+kill -TERM "$game_pid"
+wait_game_end
+[ "$status" = 0 ] || fail "depth 16: a termination signal ended the game with status '$status'"
+log_closed || fail "depth 16: the log does not end with its closing line after SIGTERM"
+stop_x
+echo "ok: depth 16: picture, Alt+Enter, F11, SIGTERM"
+
+# ---- 3. Depth 30, and a hang-up --------------------------------------------------------
+start_x 1024x768x30
+fit_picture
+start_game
+leave_intro "depth 30"
+[ "$(ground_shows)" = 1 ] || fail "depth 30: no ground"
+kill -HUP "$game_pid"
+wait_game_end
+[ "$status" = 0 ] || fail "depth 30: a hang-up ended the game with status '$status'"
+log_closed || fail "depth 30: the log does not end with its closing line after SIGHUP"
+stop_x
+echo "ok: depth 30: picture, SIGHUP"
+
+# ---- 4. No display ----------------------------------------------------------------------
+unused=$(( $(head -n1 "$work/display") + 100 ))
+for how in "no DISPLAY" "DISPLAY=:$unused"; do
+    rm -f "$work/Tavrelo.err"
+    start=$(date +%s%N)
+    if [ "$how" = "no DISPLAY" ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$game" >"$work/game.out" 2>"$work/game.err"
+    else
+        env -u WAYLAND_DISPLAY DISPLAY=":$unused" timeout 10 "$game" >"$work/game.out" 2>"$work/game.err"
+    fi
+    status=$?
+    took=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "$how: exit status $status"
+    [ "$took" -lt 5000 ] || fail "$how: took $took ms to give up"
+    lines=$(wc -l <"$work/game.err")
+    [ "$lines" -eq 1 ] || fail "$how: $lines lines on standard error: $(cat "$work/game.err")"
+    grep -q "display" "$work/game.err" || fail "$how: the message does not name the display: $(cat "$work/game.err")"
+    log_closed || fail "$how: the log does not end with its closing line"
+    echo "ok: $how: status $status after $took ms: $(cat "$work/game.err")"
+done
 exit 0
