@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/window_control.h"
 
 namespace {
 
@@ -125,6 +126,11 @@ void Audio_Callback(void*, Uint8* stream, int len) {
 
 // ---- Window and loop -------------------------------------------------------------
 
+// Set by the entry point before the window opens (platform/window_control.h).
+static int start_windowed = 0;
+
+void Platform_Window_Start_Windowed(int windowed) { start_windowed = windowed ? 1 : 0; }
+
 int Platform_Window_Open(const char* title, int width, int height) {
     if (sdl.window) return 1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 0;
@@ -149,6 +155,7 @@ int Platform_Window_Open(const char* title, int width, int height) {
         return 0;
     }
     sdl.fullscreen = 1;
+    if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);
     return 1;
 }
