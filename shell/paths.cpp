@@ -138,11 +138,13 @@ int Paths_Executable(char* out, int size) {
 
 int Paths_Enter_Data(const ShellPaths* paths) {
     if (paths->data_is_working_dir) return 1;
-    // A folder that cannot be made shows up as the log failing to open, with its path.
+    if (chdir(paths->data_dir) != 0) return 0;
+    // The log's path is absolute here. A folder that cannot be made shows up as the log
+    // failing to open, with its path.
     char folder[PATHS_SIZE];
     if (Copy(folder, paths->log_path) && strrchr(folder, '/')) {
         *strrchr(folder, '/') = 0;
         Make_Folders(folder);
     }
-    return chdir(paths->data_dir) == 0 ? 1 : 0;
+    return 1;
 }

@@ -33,7 +33,7 @@ void Paths_Resolve(const char* data_option, const char* exe_path, ShellPaths* ou
 // The running program's absolute path into out; 0 when it cannot be had.
 int Paths_Executable(char* out, int size);
 
-// Makes the data folder the working folder, first creating the log's folder when the
-// log lives elsewhere. Returns 1, or 0 when the data folder cannot be entered (errno
-// says why). Does nothing when the working folder is the data folder.
+// Makes the data folder the working folder, then creates the log's folder when the log
+// lives elsewhere. Returns 1, or 0 when the data folder cannot be entered (errno says
+// why; nothing is created then). Does nothing when the working folder is the data folder.
 int Paths_Enter_Data(const ShellPaths* paths);

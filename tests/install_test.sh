@@ -87,6 +87,17 @@ status=$?
 [ -s "$work/bad.out" ] && fail "an unknown option printed on standard output"
 grep -q "^Usage: tavrelo" "$work/bad.err" || fail "an unknown option does not print the usage on standard error"
 [ -e "$work/state" ] && fail "an unknown option went on to start-up (the state folder was made)"
+# Without its data the game says so in one line, before any window or log.
+mkdir -p "$work/lonely"
+cp "$game" "$work/lonely/tavrelo"
+for run in "$work/lonely/tavrelo" "$game --data $work/no-such-folder"; do
+    $run >"$work/nodata.out" 2>"$work/nodata.err"
+    status=$?
+    [ "$status" = 1 ] || fail "'$run' without data exits $status, not 1"
+    [ "$(wc -l <"$work/nodata.err")" = 1 ] || fail "'$run' without data: not one line: $(cat "$work/nodata.err")"
+    grep -q "^Tavrelo: Can't .*data.*Nothing was logged\.$" "$work/nodata.err" || fail "'$run': $(cat "$work/nodata.err")"
+done
+[ -e "$work/state" ] && fail "a start without data made the state folder"
 
 # ---- The installed game, from an unrelated read-only folder ----------------------------
 chmod a-w "$somewhere"
