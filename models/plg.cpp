@@ -68,16 +68,18 @@ void Scan_Polygon_Line(const char* line, char* word, int* num_verts, int indices
         if (!Scan_Int(&p, &indices[k])) return;
 }
 
-// The loader's line reader: Read_Mesh_Line that also counts the physical lines and,
-// when `long_line` is given, stops (null) at a line longer than the buffer, storing its
-// number there, rather than reading the line's tail as the next line.
+// The loader's line reader: Read_Mesh_Line that, given the two counters, also counts
+// the physical lines and stops (null) at a line longer than the buffer, storing its
+// number in *long_line, rather than reading the line's tail as the next line.
 char* Read_Line_Counted(char* buffer, int size, FILE* file, int* line_number, int* long_line) {
     for (;;) {
         if (!fgets(buffer, size, file)) return nullptr;
-        if (line_number) ++*line_number;
-        if (long_line && Line_Overflows(buffer, size, file)) {
-            *long_line = *line_number;
-            return nullptr;
+        if (line_number && long_line) {
+            ++*line_number;
+            if (Line_Overflows(buffer, size, file)) {
+                *long_line = *line_number;
+                return nullptr;
+            }
         }
         char* p = buffer;
         while (*p && Is_Space(*p)) p++;

@@ -27,8 +27,8 @@ struct TextState {
     int ttf_started;   // this renderer started the font library
     int ready;         // its result
     TTF_Font* font;
-    FILE* font_file;    // the open font file, read by the font library while the font lives
-    char problem[1100];   // why the last open found no font, when it names a file; else empty
+    FILE* font_file;      // the font's file, read by the font library while the font lives
+    char problem[1100];   // why the last open found no font, when a file was refused
     int renders;       // glyph rasterisations, for Platform_Text_Renders
     const char* font_override;
     char override_path[1024];
