@@ -18,7 +18,11 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
     // As a device context that cannot be had: no surface, or one that is locked.
     if (!surface || !surface->pixels || surface->locked) return 0;
     if (!Platform_Text_Open()) {
-        if (!no_font_reported) no_font_reported = Log_Write("\nNo font found: text is not drawn.");
+        if (!no_font_reported) {
+            const char* problem = Platform_Text_Problem();
+            no_font_reported = problem ? Log_Write("\nNo font found: %s; text is not drawn.", problem)
+                                       : Log_Write("\nNo font found: text is not drawn.");
+        }
         return 0;
     }
     if (!text) return 0;

@@ -17,6 +17,12 @@ int Game_Init();       // 1 when ready; anything else when start-up was given up
 int Game_Frame();      // one step of the state machine; always 1
 int Game_Shutdown();   // releases everything Game_Init opened; 1
 
+// Where Game_Init opens the diagnostic log: "Tavrelo.err" in the working folder unless
+// the program's entry point names another file before start-up (a game started outside
+// its data folder logs into the user's state folder). A start-up that ends early says
+// on standard error why, and where this log is.
+extern const char* game_log_path;
+
 // ---- State machine ---------------------------------------------------------------
 enum {
     GAME_STATE_START = 0,

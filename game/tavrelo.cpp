@@ -2,10 +2,13 @@
 // start-up with its assets, the new-game reset and shutdown.
 #include "game/game.h"
 
+#include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "display/display.h"
 #include "input/input.h"
@@ -14,6 +17,7 @@
 #include "sound/sound.h"
 
 GameStageHook game_stage_hook = nullptr;
+const char* game_log_path = "Tavrelo.err";
 int game_state = GAME_STATE_START;
 int esc_count = GAME_DEBOUNCE_IDLE;
 int pause_count = GAME_DEBOUNCE_IDLE;
@@ -486,21 +490,62 @@ void Write_Start_Line() {
     fflush(log_stream);
 }
 
+// The asset whose load ended start-up, for the line on standard error.
+const char* failed_asset = nullptr;
+
 void Report_Missing_File(const char* path, const char* source_file, int source_line) {
+    failed_asset = path;
     if (!log_stream) return;
     fprintf(log_stream, "Can't open file: %s\n%s\n%d\n", path, source_file, source_line);
     fflush(log_stream);
 }
 
-// One line for the player on standard error: the message, and the platform's reason
-// when it gave one ("Tavrelo: Can't open the display: no graphical session ...").
-void Report_Device_Failure(const char* message, const char* reason) {
+// The device's message with the platform's reason when it gave one: "Can't open the
+// display: no graphical session (DISPLAY is not set)."
+void Device_Sentence(const char* message, const char* reason, char* out, size_t size) {
     if (reason && reason[0]) {
         int length = (int)strlen(message);
         if (length > 0 && message[length - 1] == '.') length--;
-        fprintf(stderr, "Tavrelo: %.*s: %s.\n", length, message, reason);
+        snprintf(out, size, "%.*s: %s.", length, message, reason);
     } else {
-        fprintf(stderr, "Tavrelo: %s\n", message);
+        snprintf(out, size, "%s", message);
+    }
+}
+
+// A path as the user can find it: relative ones are shown from the working folder.
+void Absolute_Path(const char* path, char* out, size_t size) {
+    char cwd[PATH_MAX];
+    if (path[0] == '/' || !getcwd(cwd, sizeof cwd)) {
+        snprintf(out, size, "%s", path);
+    } else {
+        snprintf(out, size, "%s/%s", cwd, path);
+    }
+}
+
+// The one line on standard error of a start-up that ended early after the log opened:
+// the reason, and where the log with the details is.
+void Say_Start_Failure(const char* reason) {
+    char log_path[PATH_MAX + 64];
+    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    fprintf(stderr, "Tavrelo: %s Details are in the log %s\n", reason, log_path);
+}
+
+void Say_Asset_Failure() {
+    char asset[PATH_MAX + 64], reason[PATH_MAX + 128];
+    Absolute_Path(failed_asset ? failed_asset : "?", asset, sizeof asset);
+    snprintf(reason, sizeof reason, "Can't open file: %s.", asset);
+    Say_Start_Failure(reason);
+}
+
+// The log could not be opened (error is its errno): start-up ends with nothing logged.
+void Say_Log_Failure(const char* device_message, int error) {
+    char log_path[PATH_MAX + 64];
+    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    if (device_message) {
+        fprintf(stderr, "Tavrelo: %s And can't write the log %s: %s.\n", device_message, log_path,
+                strerror(error));
+    } else {
+        fprintf(stderr, "Tavrelo: Can't write the log %s: %s.\n", log_path, strerror(error));
     }
 }
 
@@ -632,21 +677,29 @@ int Game_Init() {
     const char* device_message = missing_device == DEVICE_NO_DISPLAY    ? "Can't open the display."
                                  : missing_device == DEVICE_NO_KEYBOARD ? "Can't open the keyboard."
                                                                         : nullptr;
-    const char* device_reason = missing_device == DEVICE_NO_DISPLAY ? Platform_Display_Error() : "";
-    if (!Log_Open("Tavrelo.err", nullptr)) {
-        if (device_message) Report_Device_Failure(device_message, device_reason);
+    char device_sentence[320] = "";
+    if (device_message) {
+        Device_Sentence(device_message, missing_device == DEVICE_NO_DISPLAY ? Platform_Display_Error() : "",
+                        device_sentence, sizeof device_sentence);
+    }
+    failed_asset = nullptr;
+    if (!Log_Open(game_log_path, nullptr)) {
+        Say_Log_Failure(device_message ? device_sentence : nullptr, errno);
         return 0;
     }
     Write_Start_Line();
     // Nobody could see or leave the intro without these devices: give up now.
     if (device_message) {
         Log_Write("\n%s", device_message);
-        Report_Device_Failure(device_message, device_reason);
+        Say_Start_Failure(device_sentence);
         return 0;
     }
 
     Build_Trig_Tables();
-    if (!Load_Sounds()) return 0;
+    if (!Load_Sounds()) {
+        Say_Asset_Failure();
+        return 0;
+    }
 
     Vector4 cam_position, cam_angles, cam_target;
     Vector4_Set_Point(&cam_position, 0, 40, 0);
@@ -655,7 +708,10 @@ int Game_Init() {
     Camera_Init(&camera, 8, &cam_position, &cam_angles, &cam_target, 200, 12000, 120, 1024, 768);
     Render_List_Commit(&render_list);   // no page faults later, when a scene grows
 
-    if (!Load_Meshes()) return 0;
+    if (!Load_Meshes()) {
+        Say_Asset_Failure();
+        return 0;
+    }
     Init_Lights();
     Build_Rgb_Lookup(16, palette, rgb_lookup);
 

@@ -12,7 +12,8 @@
 namespace {
 
 enum {
-    COB_READ_FLAGS = LINE_SKIP_BLANK | LINE_TRIM,
+    // An over-long line is refused rather than read as two lines of its pieces.
+    COB_READ_FLAGS = LINE_SKIP_BLANK | LINE_TRIM | LINE_REFUSE_LONG,
     COB_MAX_TEXTURE_VERTS = 1024,
     COB_MAX_LOCAL_MATERIALS = 256
 };
@@ -35,6 +36,19 @@ int Cob_Search(LineScanner* scanner, const char* pattern, const char* blank) {
 void Cob_Next_Line(LineScanner* scanner, const char* pattern) {
     Scanner_Read_Line(scanner, COB_READ_FLAGS);
     Scanner_Match(scanner, scanner->line, pattern);
+}
+
+// Fails the load after a read found nothing: when the reading stopped at an over-long
+// line, that line is the reason logged; otherwise the file really ended, and the
+// step's own message (a format whose one value is the path) is logged.
+int Cob_Fail(const LineScanner* scanner, const char* message, const char* path) {
+    if (scanner->long_line) {
+        Log_Write("\nline %d longer than %d characters in .COB file %s.", scanner->long_line,
+                  SCAN_LINE_SIZE - 1, path);
+    } else {
+        Log_Write(message, path);
+    }
+    return 0;
 }
 
 // A unit colour component as a byte: the low 8 bits of trunc(value * 255 + 0.5). The
@@ -81,21 +95,23 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     else Vector4_Zero_Point(&obj->position);
 
     if (!Scanner_Open(&scanner, path)) {
-        Log_Write("Couldn't open .COB file %s.", path ? path : "(null)");
+        if (scanner.not_regular) {
+            Log_Write("Couldn't open .COB file %s (not a regular file).", path);
+        } else {
+            Log_Write("Couldn't open .COB file %s.", path ? path : "(null)");
+        }
         return 0;
     }
 
     if (!Cob_Search(&scanner, "['Name'] [s>0]", nullptr)) {
-        Log_Write("Image 'name' not found in .COB file %s.", path);
-        return 0;
+        return Cob_Fail(&scanner, "Image 'name' not found in .COB file %s.", path);
     }
     // A captured word may hold 79 characters; the record keeps the first 63.
     Copy_Bounded(obj->name, sizeof(obj->name), scanner.words[1]);
     Log_Write("\nCOB Reader Object Name: %s", obj->name);
 
     if (!Cob_Search(&scanner, "['center'] [f] [f] [f]", nullptr)) {
-        Log_Write("Center not found in .COB file %s.", path);
-        return 0;
+        return Cob_Fail(&scanner, "Center not found in .COB file %s.", path);
     }
     Cob_Next_Line(&scanner, "['x'] ['axis'] [f] [f] [f]");
     Set_Matrix_Column(&local, 0, scanner.reals);
@@ -106,8 +122,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     Matrix4x4_Log(&local, "Local COB Matrix:");
 
     if (!Cob_Search(&scanner, "['Transform']", nullptr)) {
-        Log_Write("Transform not found in .COB file %s.", path);
-        return 0;
+        return Cob_Fail(&scanner, "Transform not found in .COB file %s.", path);
     }
     for (int j = 0; j < 3; j++) {
         Cob_Next_Line(&scanner, "[f] [f] [f]");
@@ -116,8 +131,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     Matrix4x4_Log(&world, "World COB Matrix:");
 
     if (!Cob_Search(&scanner, "['World'] ['Vertices'] [i]", nullptr)) {
-        Log_Write("'World Vertices' line not found in .COB file %s.", path);
-        return 0;
+        return Cob_Fail(&scanner, "'World Vertices' line not found in .COB file %s.", path);
     }
     int vertex_count = scanner.ints[0];
     if (vertex_count < 0 || vertex_count > MESH_MAX_VERTS) {
@@ -129,8 +143,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
 
     for (int i = 0; i < obj->vertex_count; i++) {
         if (!Cob_Search(&scanner, "[f] [f] [f]", nullptr)) {
-            Log_Write("\nVertex list ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nVertex list ended abruptly! in .COB file %s.", path);
         }
         Vector4* v = &obj->model_verts[i];
         Vector4_Set_Point(v, scanner.reals[0], scanner.reals[1], scanner.reals[2]);
@@ -162,8 +175,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     Log_Write("\nObject average radius = %f, max radius = %f", obj->mean_radius, obj->bound_radius);
 
     if (!Cob_Search(&scanner, "['Texture'] ['Vertices'] [i]", nullptr)) {
-        Log_Write("'Texture Vertices' line not found in .COB file %s.", path);
-        return 0;
+        return Cob_Fail(&scanner, "'Texture Vertices' line not found in .COB file %s.", path);
     }
     int texture_count = scanner.ints[0];
     if (texture_count < 0 || texture_count > COB_MAX_TEXTURE_VERTS) {
@@ -175,8 +187,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     // Texture coordinates are read and reported; no stage of the pipeline maps them.
     for (int i = 0; i < texture_count; i++) {
         if (!Cob_Search(&scanner, "[f] [f]", nullptr)) {
-            Log_Write("\nTexture Vertex list ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nTexture Vertex list ended abruptly! in .COB file %s.", path);
         }
         Log_Write("\nTexture Vertex %d: U=%f, V=%f", i, scanner.reals[0], scanner.reals[1]);
     }
@@ -189,8 +200,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     const int base = num_materials;
 
     if (!Cob_Search(&scanner, "['Faces'] [i]", nullptr)) {
-        Log_Write("\n'Faces' line not found in .ASC file %s.", path);
-        return 0;
+        return Cob_Fail(&scanner, "\n'Faces' line not found in .ASC file %s.", path);
     }
     int face_count = scanner.ints[0];
     if (face_count < 0 || face_count > MESH_MAX_POLYS) {
@@ -202,8 +212,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
 
     for (int i = 0; i < obj->poly_count; i++) {
         if (!Cob_Search(&scanner, "['Face'] ['verts'] [i] ['flags'] [i] ['mat'] [i]", nullptr)) {
-            Log_Write("\nface list ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nface list ended abruptly! in .COB file %s.", path);
         }
         int face_verts = scanner.ints[0];
         int material = scanner.ints[2];
@@ -228,8 +237,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
         }
         char* line = Scanner_Read_Line(&scanner, COB_READ_FLAGS);
         if (!line) {
-            Log_Write("\nface list ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nface list ended abruptly! in .COB file %s.", path);
         }
         Replace_Chars(line, line, ",<>", ' ', 1);
         Scanner_Match(&scanner, line, "[i] [i] [i] [i] [i] [i]");
@@ -262,8 +270,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     // materials of earlier loads.
     for (int k = 0; k < distinct_materials; k++) {
         if (!Cob_Search(&scanner, "['mat#'] [i]", nullptr)) {
-            Log_Write("\nmaterial list ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nmaterial list ended abruptly! in .COB file %s.", path);
         }
         int m = scanner.ints[0];
         if (m < 0 || m >= COB_MAX_LOCAL_MATERIALS) {
@@ -279,16 +286,14 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
         Material* mat = &materials[base + m];
 
         if (!Cob_Search(&scanner, "['rgb'] [f] [f] [f]", ",")) {
-            Log_Write("\nRGB color ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nRGB color ended abruptly! in .COB file %s.", path);
         }
         mat->color.r = Unit_To_Byte(scanner.reals[0]);
         mat->color.g = Unit_To_Byte(scanner.reals[1]);
         mat->color.b = Unit_To_Byte(scanner.reals[2]);
 
         if (!Cob_Search(&scanner, "['alpha'] [f] ['ka'] [f] ['ks'] [f] ['exp'] [f]", nullptr)) {
-            Log_Write("\nmaterial properties ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nmaterial properties ended abruptly! in .COB file %s.", path);
         }
         mat->color.alpha = Unit_To_Byte(scanner.reals[0]);
         mat->ka = scanner.reals[1];
@@ -297,15 +302,13 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
         mat->power = scanner.reals[3];
 
         if (!Cob_Search(&scanner, "['Shader'] ['class:'] ['color']", nullptr)) {
-            Log_Write("\nshader class ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nshader class ended abruptly! in .COB file %s.", path);
         }
         int textured = 0;
         for (;;) {
             char* line = Scanner_Read_Line(&scanner, COB_READ_FLAGS);
             if (!line) {
-                Log_Write("\nshader name ended abruptly! in .COB file %s.", path);
-                return 0;
+                return Cob_Fail(&scanner, "\nshader name ended abruptly! in .COB file %s.", path);
             }
             Replace_Chars(line, line, "\"", ' ', 1);
             if (Scanner_Match(&scanner, line, "['Shader'] ['name:'] ['plain'] ['color']")) break;
@@ -317,8 +320,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
         if (textured) {
             mat->attr |= MAT_TEXTURED;
             if (!Cob_Search(&scanner, "['file'] ['name:'] ['string'] [s>0]", "\"")) {
-                Log_Write("\ncouldnt find texture name! in .COB file %s.", path);
-                return 0;
+                return Cob_Fail(&scanner, "\ncouldnt find texture name! in .COB file %s.", path);
             }
             // A captured word holds at most 79 characters, which texture_file fits.
             Copy_Bounded(mat->texture_file, sizeof(mat->texture_file), scanner.words[3]);
@@ -326,12 +328,10 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
         }
 
         if (!Cob_Search(&scanner, "['Shader'] ['class:'] ['reflectance']", nullptr)) {
-            Log_Write("\nshader reflectance class not found in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nshader reflectance class not found in .COB file %s.", path);
         }
         if (!Cob_Search(&scanner, "['Shader'] ['name:'] [s>0]", "\"")) {
-            Log_Write("\nshader name ended abruptly! in .COB file %s.", path);
-            return 0;
+            return Cob_Fail(&scanner, "\nshader name ended abruptly! in .COB file %s.", path);
         }
         const char* shader = scanner.words[2];
         if (strcmp(shader, "constant") == 0) mat->attr |= MAT_SHADE_CONSTANT;

@@ -14,7 +14,11 @@
 enum {
     LINE_SKIP_BLANK = 1,
     LINE_TRIM = 4,
-    LINE_STRIP_COMMENT = 16
+    LINE_STRIP_COMMENT = 16,
+    // A line longer than `line` holds ends the reading: this read and every later one
+    // return null, and long_line says which line it was. Without the flag such a line
+    // arrives in pieces.
+    LINE_REFUSE_LONG = 32
 };
 
 enum {
@@ -40,6 +44,9 @@ struct LineScanner {
     int num_reals;
     int ints[SCAN_MAX_CAPTURES];
     int num_ints;
+    int not_regular;   // the last Scanner_Open found something other than a regular file
+    int file_lines;    // line reads since the last reset: the physical line number while lines fit
+    int long_line;     // with LINE_REFUSE_LONG: the number of the line that did not fit, or 0
 
     LineScanner();
     ~LineScanner();
@@ -57,6 +64,11 @@ char* Trim_Left(char* text);
 char* Trim_Right(char* text);
 int Parse_Int_Word(const char* text);
 float Parse_Real_Word(const char* text);
+
+// Shared by the loaders, right after fgets has read into buffer (size bytes): 1 when
+// the line goes on beyond what the buffer took (its rest stays unread). A line that
+// fills the buffer exactly is not cut; its newline is consumed.
+int Line_Overflows(char* buffer, int size, FILE* file);
 
 // ---- PLG loader ------------------------------------------------------------------
 enum {

@@ -10,6 +10,7 @@
 #include <string.h>
 #include "display/display.h"
 #include "models/models.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -67,15 +68,42 @@ void Scan_Polygon_Line(const char* line, char* word, int* num_verts, int indices
         if (!Scan_Int(&p, &indices[k])) return;
 }
 
-}  // namespace
-
-char* Read_Mesh_Line(char* buffer, int size, FILE* file) {
+// The loader's line reader: Read_Mesh_Line that, given the two counters, also counts
+// the physical lines and stops (null) at a line longer than the buffer, storing its
+// number in *long_line, rather than reading the line's tail as the next line.
+char* Read_Line_Counted(char* buffer, int size, FILE* file, int* line_number, int* long_line) {
     for (;;) {
         if (!fgets(buffer, size, file)) return nullptr;
+        if (line_number && long_line) {
+            ++*line_number;
+            if (Line_Overflows(buffer, size, file)) {
+                *long_line = *line_number;
+                return nullptr;
+            }
+        }
         char* p = buffer;
         while (*p && Is_Space(*p)) p++;
         if (*p && *p != '#') return p;
     }
+}
+
+// Ends a load whose read found no line: the over-long line when that stopped the
+// reading, else the step's own message (a format whose one value is the path).
+int Plg_Fail(FILE* file, int long_line, const char* message, const char* path) {
+    if (long_line) {
+        Log_Write("PLG file error with file %s (line %d longer than %d characters).", path, long_line,
+                  PLG_LINE_SIZE - 1);
+    } else {
+        Log_Write(message, path);
+    }
+    fclose(file);
+    return 0;
+}
+
+}  // namespace
+
+char* Read_Mesh_Line(char* buffer, int size, FILE* file) {
+    return Read_Line_Counted(buffer, size, file, nullptr, nullptr);
 }
 
 float Compute_Mesh_Radius(MeshObject* obj) {
@@ -102,27 +130,34 @@ int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const
     if (position) obj->position = *position;
     else Vector4_Zero_Point(&obj->position);
 
-    FILE* file = path ? fopen(path, "r") : nullptr;
+    int why = PLATFORM_FILE_OPENED;
+    FILE* file = path ? Platform_File_Open(path, &why) : nullptr;
     if (!file) {
-        Log_Write("Couldn't open PLG file %s.", path ? path : "(null)");
+        if (why == PLATFORM_FILE_NOT_REGULAR) {
+            Log_Write("Couldn't open PLG file %s (not a regular file).", path);
+        } else {
+            Log_Write("Couldn't open PLG file %s.", path ? path : "(null)");
+        }
         return 0;
     }
 
     char buffer[PLG_LINE_SIZE];
-    char* line = Read_Mesh_Line(buffer, PLG_LINE_SIZE, file);
+    int line_number = 0, long_line = 0;
+    char* line = Read_Line_Counted(buffer, PLG_LINE_SIZE, file, &line_number, &long_line);
     if (!line) {
-        Log_Write("PLG file error with file %s (object descriptor invalid).", path);
-        fclose(file);
-        return 0;
+        return Plg_Fail(file, long_line, "PLG file error with file %s (object descriptor invalid).", path);
     }
     Log_Write("Object Descriptor: %s", line);
     // The name is cut to the 63 characters the record holds; the counts after it are
-    // read as usual, and stored only once both fit the record.
+    // stored only once both were read and fit the record. A descriptor without its
+    // counts is refused: it would load as an empty mesh.
     int vertex_count = 0, poly_count = 0;
     {
         const char* p = line;
-        if (Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) && Scan_Int(&p, &vertex_count))
-            Scan_Int(&p, &poly_count);
+        if (!Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) || !Scan_Int(&p, &vertex_count) ||
+            !Scan_Int(&p, &poly_count)) {
+            return Plg_Fail(file, 0, "PLG file error with file %s (object descriptor invalid).", path);
+        }
     }
     if (vertex_count < 0 || vertex_count > MESH_MAX_VERTS) {
         Log_Write("PLG file error with file %s (vertex count %d outside 0..%d).", path, vertex_count,
@@ -143,12 +178,8 @@ int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const
     const float sy = scale ? scale->y : 1.0f;
     const float sz = scale ? scale->z : 1.0f;
     for (int i = 0; i < obj->vertex_count; i++) {
-        line = Read_Mesh_Line(buffer, PLG_LINE_SIZE, file);
-        if (!line) {
-            Log_Write("PLG file error with file %s (vertex list invalid).", path);
-            fclose(file);
-            return 0;
-        }
+        line = Read_Line_Counted(buffer, PLG_LINE_SIZE, file, &line_number, &long_line);
+        if (!line) return Plg_Fail(file, long_line, "PLG file error with file %s (vertex list invalid).", path);
         Vector4* v = &obj->model_verts[i];
         const char* p = line;
         if (Scan_Float(&p, &v->x) && Scan_Float(&p, &v->y)) Scan_Float(&p, &v->z);
@@ -169,11 +200,9 @@ int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const
     int poly_num_verts = 0;
     for (int i = 0; i < obj->poly_count; i++) {
         MeshPoly* poly = &obj->polys[i];
-        line = Read_Mesh_Line(buffer, PLG_LINE_SIZE, file);
+        line = Read_Line_Counted(buffer, PLG_LINE_SIZE, file, &line_number, &long_line);
         if (!line) {
-            Log_Write("PLG file error with file %s (polygon descriptor invalid).", path);
-            fclose(file);
-            return 0;
+            return Plg_Fail(file, long_line, "PLG file error with file %s (polygon descriptor invalid).", path);
         }
         Log_Write("\nPolygon %d:", i);
 

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "models/models.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -110,21 +111,40 @@ int Scanner_Reset(LineScanner* scanner) {
     scanner->line_length = 0;
     scanner->lines_read = 0;
     strcpy(scanner->comment_marker, "#");
+    scanner->not_regular = 0;
+    scanner->file_lines = 0;
+    scanner->long_line = 0;
     return 1;
 }
 
 int Scanner_Open(LineScanner* scanner, const char* path) {
     Scanner_Reset(scanner);
     if (!path) return 0;
-    scanner->file = fopen(path, "r");
+    int why = PLATFORM_FILE_OPENED;
+    scanner->file = Platform_File_Open(path, &why);
+    scanner->not_regular = why == PLATFORM_FILE_NOT_REGULAR;
     return scanner->file ? 1 : 0;
 }
 
+int Line_Overflows(char* buffer, int size, FILE* file) {
+    size_t n = strlen(buffer);
+    if (size < 2 || n < (size_t)size - 1 || buffer[n - 1] == '\n') return 0;
+    int next = getc(file);
+    if (next == EOF || next == '\n') return 0;
+    ungetc(next, file);
+    return 1;
+}
+
 char* Scanner_Read_Line(LineScanner* scanner, int flags) {
-    if (!scanner->file) return nullptr;
+    if (!scanner->file || scanner->long_line) return nullptr;
     char* line = scanner->line;
     for (;;) {
         if (!fgets(line, SCAN_LINE_SIZE, scanner->file)) return nullptr;
+        scanner->file_lines++;
+        if ((flags & LINE_REFUSE_LONG) && Line_Overflows(line, SCAN_LINE_SIZE, scanner->file)) {
+            scanner->long_line = scanner->file_lines;
+            return nullptr;
+        }
         if (flags & LINE_SKIP_BLANK) {
             int lead = 0;
             while (line[lead] && Is_Space(line[lead])) lead++;

@@ -90,6 +90,9 @@ struct PlatformGlyph {
 };
 // Finds and opens the font once; 1 ready, 0 no font. Later calls return the first result.
 int Platform_Text_Open();
+// Why the last Platform_Text_Open found no font, for the log: a short text naming the
+// font file that was refused, or null when no font file was found at all.
+const char* Platform_Text_Problem();
 // The glyph for one byte of text, rendered on first use and cached; null without a font.
 const PlatformGlyph* Platform_Text_Glyph(unsigned char ch);
 void Platform_Text_Close();

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/text_control.h"
 
@@ -26,6 +27,8 @@ struct TextState {
     int ttf_started;   // this renderer started the font library
     int ready;         // its result
     TTF_Font* font;
+    FILE* font_file;      // the font's file, read by the font library while the font lives
+    char problem[1100];   // why the last open found no font, when a file was refused
     int renders;       // glyph rasterisations, for Platform_Text_Renders
     const char* font_override;
     char override_path[1024];
@@ -129,12 +132,26 @@ int Platform_Text_Open() {
         if (TTF_Init() != 0) return 0;
         text.ttf_started = 1;
     }
+    text.problem[0] = 0;
     char path[1024];
     Find_Font(path, sizeof path);
     if (!path[0]) return 0;
+    // Opened once, as a regular file only (a pipe or a device would hang the font
+    // library's reads); every size tried reads the same stream.
+    int why = PLATFORM_FILE_OPENED;
+    text.font_file = Platform_File_Open(path, &why);
+    if (!text.font_file) {
+        if (why == PLATFORM_FILE_NOT_REGULAR) {
+            snprintf(text.problem, sizeof text.problem, "%s is not a regular file", path);
+        }
+        return 0;
+    }
     for (int size = TEXT_LARGEST_SIZE; size >= TEXT_SMALLEST_SIZE && !text.font; size--) {
-        TTF_Font* f = TTF_OpenFont(path, size);
-        if (!f) return 0;   // the file itself does not open
+        // The font library takes the stream's position as the font's start.
+        rewind(text.font_file);
+        SDL_RWops* stream = SDL_RWFromFP(text.font_file, SDL_FALSE);
+        TTF_Font* f = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
+        if (!f) break;   // not a font the library reads
         // The face's own hinting for a monochrome grid keeps stems one solid pixel
         // wide at this small size; curves are still smoothed.
         TTF_SetFontHinting(f, TTF_HINTING_MONO);
@@ -144,13 +161,19 @@ int Platform_Text_Open() {
             TTF_CloseFont(f);
         }
     }
-    if (!text.font) return 0;
+    if (!text.font) {
+        fclose(text.font_file);
+        text.font_file = nullptr;
+        return 0;
+    }
     memset(text.cached, 0, sizeof text.cached);
     // Everything the game prints, ready before its first frame.
     for (int ch = 32; ch <= 126; ch++) Render_Glyph((unsigned char)ch);
     text.ready = 1;
     return 1;
 }
+
+const char* Platform_Text_Problem() { return text.problem[0] ? text.problem : nullptr; }
 
 const PlatformGlyph* Platform_Text_Glyph(unsigned char ch) {
     if (!text.ready) return nullptr;
@@ -166,6 +189,8 @@ void Platform_Text_Close() {
     }
     if (text.font) TTF_CloseFont(text.font);
     text.font = nullptr;
+    if (text.font_file) fclose(text.font_file);
+    text.font_file = nullptr;
     if (text.ttf_started) TTF_Quit();
     text.ttf_started = 0;
     text.tried = 0;

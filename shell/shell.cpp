@@ -2,6 +2,8 @@
 // of a loop that never blocks, and shut the game down when the loop ends.
 #include "shell/shell.h"
 
+#include <stdio.h>
+
 #include "game/game.h"
 #include "platform/platform.h"
 
@@ -22,7 +24,10 @@ void Shell_Set_Hooks(ShellHook after_init, ShellHook after_frame) {
 
 int Shell_Run() {
     if (!Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768)) {
-        return 0;   // as a failed window creation: nothing touched, nothing logged
+        // Nothing touched, nothing logged; but a desktop program that cannot start says
+        // so and fails, rather than ending silently with success.
+        fprintf(stderr, "Tavrelo: Can't open the window (no graphical session?). Nothing was logged.\n");
+        return 1;
     }
     main_window = Platform_Window_Handle();
     app_instance = &process_instance_token;

@@ -13,6 +13,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "display/display.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 SoundSlot sound_slots[SOUND_SLOT_COUNT];
@@ -104,64 +106,121 @@ struct RiffChunk {
     uint32_t size;      // declared data size
 };
 
+enum { CHUNK_FOUND = 1, CHUNK_NOT_FOUND = 0, CHUNK_TOO_MANY = -1 };
+
 // Searches the chunks from the current position up to end (exclusive; -1: the end of
 // the file) for one with the identifier id and, when form is given, that form type.
-// Chunks that do not match are stepped over with their pad byte. On success the file
-// stands at the chunk's data (for RIFF: after its form type).
-int Find_Chunk(FILE* f, const char* id, const char* form, long end, RiffChunk* out) {
+// Chunks that do not match are stepped over with their pad byte; every header read
+// counts against *budget. On success the file stands at the chunk's data (for RIFF:
+// after its form type).
+int Find_Chunk(FILE* f, const char* id, const char* form, long end, RiffChunk* out, int* budget) {
     for (;;) {
         long at = ftell(f);
-        if (at < 0 || (end >= 0 && at + 8 > end)) return 0;
+        if (at < 0 || (end >= 0 && at + 8 > end)) return CHUNK_NOT_FOUND;
+        if (*budget <= 0) return CHUNK_TOO_MANY;
+        --*budget;
         unsigned char head[8];
-        if (fread(head, 1, 8, f) != 8) return 0;
+        if (fread(head, 1, 8, f) != 8) return CHUNK_NOT_FOUND;
         uint32_t size = Le32(head + 4);
         if (memcmp(head, id, 4) == 0) {
             if (!form) {
                 out->data_offset = at + 8;
                 out->size = size;
-                return 1;
+                return CHUNK_FOUND;
             }
             unsigned char type[4];
-            if (fread(type, 1, 4, f) != 4) return 0;
+            if (fread(type, 1, 4, f) != 4) return CHUNK_NOT_FOUND;
             if (memcmp(type, form, 4) == 0) {
                 out->data_offset = at + 8;
                 out->size = size;
-                return 1;
+                return CHUNK_FOUND;
             }
         }
         long next = at + 8 + (long)size + (long)(size & 1);
-        if (fseek(f, next, SEEK_SET) != 0) return 0;
+        if (fseek(f, next, SEEK_SET) != 0) return CHUNK_NOT_FOUND;
+    }
+}
+
+// Words a chunk search's failure in the refusal: what was missing, or the chunk budget.
+void Chunk_Reason(int found, const char* missing, char* reason, int size) {
+    if (found == CHUNK_TOO_MANY) {
+        snprintf(reason, (size_t)size, "%s among its first %d chunks", missing, SOUND_WAV_MAX_CHUNKS);
+    } else {
+        snprintf(reason, (size_t)size, "%s", missing);
     }
 }
 
 // Reads the data chunk's samples of a PCM WAVE file. Returns 1 with a malloc'd block
-// (null when the chunk holds no bytes), its length and the recorded sample rate.
-int Read_Wav(FILE* f, unsigned char** samples, int* length, int* rate) {
+// (null when the chunk holds no bytes), its length and the recorded sample rate, or 0
+// with the reason for refusing the file in reason.
+int Read_Wav(FILE* f, unsigned char** samples, int* length, int* rate, char* reason, int reason_size) {
+    if (fseek(f, 0, SEEK_END) != 0) {
+        snprintf(reason, (size_t)reason_size, "cannot be read");
+        return 0;
+    }
+    long file_end = ftell(f);
+    if (file_end < 0 || fseek(f, 0, SEEK_SET) != 0) {
+        snprintf(reason, (size_t)reason_size, "cannot be read");
+        return 0;
+    }
+    if (file_end > (long)SOUND_WAV_MAX_FILE_BYTES) {
+        snprintf(reason, (size_t)reason_size, "%ld bytes, far more than the largest sound (%d bytes)",
+                 file_end, SOUND_WAV_MAX_BYTES);
+        return 0;
+    }
+
+    int budget = SOUND_WAV_MAX_CHUNKS;
     RiffChunk riff, fmt, data;
-    if (!Find_Chunk(f, "RIFF", "WAVE", -1, &riff)) return 0;
+    int found = Find_Chunk(f, "RIFF", "WAVE", -1, &riff, &budget);
+    if (found != CHUNK_FOUND) {
+        Chunk_Reason(found, "not RIFF/WAVE", reason, reason_size);
+        return 0;
+    }
     long riff_end = riff.data_offset + (long)riff.size;
-    if (!Find_Chunk(f, "fmt ", nullptr, riff_end, &fmt)) return 0;
+    found = Find_Chunk(f, "fmt ", nullptr, riff_end, &fmt, &budget);
+    if (found != CHUNK_FOUND) {
+        Chunk_Reason(found, "no format chunk", reason, reason_size);
+        return 0;
+    }
     // Always 18 bytes: a 16-byte format chunk lends the two bytes after it, unused.
     unsigned char format[18];
-    if (fread(format, 1, 18, f) != 18) return 0;
-    if (Le16(format) != 1) return 0;   // PCM only
+    if (fread(format, 1, 18, f) != 18) {
+        snprintf(reason, (size_t)reason_size, "format chunk cut short");
+        return 0;
+    }
+    if (Le16(format) != 1) {   // PCM only
+        snprintf(reason, (size_t)reason_size, "format tag %d, not 1 (PCM)", Le16(format));
+        return 0;
+    }
     long after_fmt = fmt.data_offset + (long)fmt.size + (long)(fmt.size & 1);
-    if (fseek(f, after_fmt, SEEK_SET) != 0) return 0;
-    if (!Find_Chunk(f, "data", nullptr, riff_end, &data)) return 0;
-    if (data.size > (uint32_t)SOUND_WAV_MAX_BYTES) return 0;
+    found = fseek(f, after_fmt, SEEK_SET) == 0 ? Find_Chunk(f, "data", nullptr, riff_end, &data, &budget)
+                                               : CHUNK_NOT_FOUND;
+    if (found != CHUNK_FOUND) {
+        Chunk_Reason(found, "no data chunk", reason, reason_size);
+        return 0;
+    }
+    if (data.size > (uint32_t)SOUND_WAV_MAX_BYTES) {
+        snprintf(reason, (size_t)reason_size, "declared data size %u bytes, beyond the largest sound (%d bytes)",
+                 (unsigned)data.size, SOUND_WAV_MAX_BYTES);
+        return 0;
+    }
 
     // A data chunk that declares more than the file holds plays what is there.
-    if (fseek(f, 0, SEEK_END) != 0) return 0;
-    long file_end = ftell(f);
-    if (file_end < 0 || fseek(f, data.data_offset, SEEK_SET) != 0) return 0;
     long there = file_end - data.data_offset;
     if (there < 0) there = 0;
     long want = (long)data.size < there ? (long)data.size : there;
+    if (fseek(f, data.data_offset, SEEK_SET) != 0) {
+        snprintf(reason, (size_t)reason_size, "cannot be read");
+        return 0;
+    }
 
     unsigned char* block = nullptr;
     if (want > 0) {
         block = (unsigned char*)malloc((size_t)want);
-        if (!block) return 0;
+        if (!block) {
+            snprintf(reason, (size_t)reason_size, "no memory for its %ld bytes", want);
+            return 0;
+        }
         want = (long)fread(block, 1, (size_t)want, f);
     }
     *samples = block;
@@ -211,13 +270,25 @@ int Sound_Load_Wav(const char* path, int control_flags) {
     }
     if (id < 0) return -1;
 
-    FILE* f = fopen(path, "rb");
-    if (!f) return -1;
+    int why = PLATFORM_FILE_OPENED;
+    FILE* f = Platform_File_Open(path, &why);
+    if (!f) {
+        if (why == PLATFORM_FILE_NOT_REGULAR) {
+            Log_Write("\nWAV file %s refused: not a regular file.", path);
+        } else {
+            Log_Write("\nCouldn't open WAV file %s.", path ? path : "(null)");
+        }
+        return -1;
+    }
     unsigned char* samples = nullptr;
     int length = 0, rate = 0;
-    int read = Read_Wav(f, &samples, &length, &rate);
+    char reason[128];
+    int read = Read_Wav(f, &samples, &length, &rate, reason, (int)sizeof reason);
     fclose(f);
-    if (!read) return -1;
+    if (!read) {
+        Log_Write("\nWAV file %s refused: %s.", path, reason);
+        return -1;
+    }
 
     SoundSlot* s = &sound_slots[id];
     s->rate = rate;
@@ -227,6 +298,7 @@ int Sound_Load_Wav(const char* path, int control_flags) {
     // An empty buffer cannot be made, nor any buffer without a device: the slot stays
     // loaded but silent, and is not handed out again until the next Sound_Open.
     if (!sound_device.open || length == 0) {
+        Log_Write("\nWAV file %s refused: %s.", path, length == 0 ? "no samples" : "no sound device");
         free(samples);
         return -1;
     }

@@ -62,8 +62,15 @@ struct SoundDevice {
 extern SoundDevice sound_device;
 
 // Largest data chunk Sound_Load_Wav accepts (about 25 minutes at 11025 Hz); a larger
-// declared size is refused before anything is allocated.
-enum { SOUND_WAV_MAX_BYTES = 16 * 1024 * 1024 };
+// declared size is refused before anything is allocated. A file may hold other chunks
+// beside its samples, but one more than twice that size is refused before its chunks
+// are walked, and the walk reads at most SOUND_WAV_MAX_CHUNKS chunk headers in all
+// (a sound file has a handful; a file of zero bytes reads as endless empty chunks).
+enum {
+    SOUND_WAV_MAX_BYTES = 16 * 1024 * 1024,
+    SOUND_WAV_MAX_FILE_BYTES = 2 * SOUND_WAV_MAX_BYTES,
+    SOUND_WAV_MAX_CHUNKS = 64
+};
 
 int Sound_Open();
 int Sound_Load_Wav(const char* path, int control_flags);

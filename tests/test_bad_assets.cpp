@@ -4,11 +4,20 @@
 // and must leave a complete log ending in its closing line. A file that cannot load ends
 // start-up with the "Can't open file: " message naming it; a file cut or garbled in a
 // way the loaders still accept may play.
+//
+// Hostile files: a named pipe, a link to /dev/zero or a directory in place of a mesh,
+// a sound or the font, a huge sparse sound and an over-long mesh line. Each must be
+// refused at once with its log line: unguarded, the pipe blocks the open for ever, the
+// device feeds the read loops for ever and the sparse file is walked for half a minute.
 #include <gtest/gtest.h>
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -125,6 +134,101 @@ TEST_P(BadAsset, StartUpEndsCleanlyOrPlaysWithoutCrashing) {
     }
     printf("%s: %zu cases, %d refused at start-up, %zu played\n", file.c_str(), cases.size(), refusals,
            cases.size() - refusals);
+    fs::remove_all(dir);
+}
+
+enum { HOSTILE_FIFO, HOSTILE_DEV_ZERO, HOSTILE_DIRECTORY, HOSTILE_SPARSE, HOSTILE_LONG_LINE };
+
+// Puts the hostile thing at path (the original file, when there is one, is not touched).
+void Make_Hostile(const fs::path& path, int kind) {
+    switch (kind) {
+    case HOSTILE_FIFO: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+    case HOSTILE_DEV_ZERO: fs::create_symlink("/dev/zero", path); break;
+    case HOSTILE_DIRECTORY: fs::create_directory(path); break;
+    case HOSTILE_SPARSE: {
+        // 1 GiB of zeros that takes no room on the disk.
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(ftruncate(fileno(f), (off_t)1 << 30), 0);
+        fclose(f);
+        break;
+    }
+    case HOSTILE_LONG_LINE:
+        // A 401-character comment before the real file: read in pieces, its tail would
+        // be taken for the descriptor.
+        Write(path, "# " + std::string(399, 'x') + "\n" + Read(fs::path(TAVRELO_BUILD_DIR) / "VEKmesh/tank2.PLG"));
+        break;
+    }
+}
+
+TEST(HostileAssets, PipesDevicesDirectoriesAndHugeFilesAreRefusedAtOnce) {
+    struct Case {
+        const char* file;   // the asset replaced, or the font file (null: the font)
+        int kind;
+        std::string line;   // the loader's log line; "%s" stands for the font's path
+    };
+    const std::string plg = "VEKmesh/tank2.PLG", cob = "VEKmesh/ball.COB", wav = "VEKsound/vekPop.WAV";
+    const Case cases[] = {
+        {"VEKmesh/tank2.PLG", HOSTILE_FIFO, "Couldn't open PLG file " + plg + " (not a regular file)."},
+        {"VEKmesh/tank2.PLG", HOSTILE_DEV_ZERO, "Couldn't open PLG file " + plg + " (not a regular file)."},
+        {"VEKmesh/tank2.PLG", HOSTILE_DIRECTORY, "Couldn't open PLG file " + plg + " (not a regular file)."},
+        {"VEKmesh/ball.COB", HOSTILE_FIFO, "Couldn't open .COB file " + cob + " (not a regular file)."},
+        {"VEKmesh/ball.COB", HOSTILE_DEV_ZERO, "Couldn't open .COB file " + cob + " (not a regular file)."},
+        {"VEKmesh/ball.COB", HOSTILE_DIRECTORY, "Couldn't open .COB file " + cob + " (not a regular file)."},
+        {"VEKsound/vekPop.WAV", HOSTILE_FIFO, "\nWAV file " + wav + " refused: not a regular file."},
+        {"VEKsound/vekPop.WAV", HOSTILE_DEV_ZERO, "\nWAV file " + wav + " refused: not a regular file."},
+        {"VEKsound/vekPop.WAV", HOSTILE_DIRECTORY, "\nWAV file " + wav + " refused: not a regular file."},
+        {nullptr, HOSTILE_FIFO, "\nNo font found: %s is not a regular file; text is not drawn."},
+        {nullptr, HOSTILE_DEV_ZERO, "\nNo font found: %s is not a regular file; text is not drawn."},
+        {nullptr, HOSTILE_DIRECTORY, "\nNo font found: %s is not a regular file; text is not drawn."},
+        {"VEKsound/vekPop.WAV", HOSTILE_SPARSE,
+         "\nWAV file " + wav + " refused: 1073741824 bytes, far more than the largest sound (16777216 bytes)."},
+        {"VEKmesh/tank2.PLG", HOSTILE_LONG_LINE, "PLG file error with file " + plg + " (line 1 longer than 254 characters)."},
+    };
+    const fs::path build = TAVRELO_BUILD_DIR;
+    const fs::path dir = build / "hostile-assets" / std::to_string((int)getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "leave.demo", "Esc\n- *3\nUp LAlt *8\n");
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string what = std::string(c.file ? c.file : "the font") + ", kind " + std::to_string(c.kind);
+        SCOPED_TRACE(what);
+        // The build's assets linked in, but for the one replaced.
+        fs::path work = dir / std::to_string(n++);
+        for (const char* sub : {"VEKmesh", "VEKsound"}) {
+            fs::create_directories(work / sub);
+            for (const auto& entry : fs::directory_iterator(build / sub)) {
+                std::string name = std::string(sub) + "/" + entry.path().filename().string();
+                if (!c.file || name != c.file) fs::create_symlink(entry.path(), work / name);
+            }
+        }
+        fs::path target = c.file ? work / c.file : work / "font.ttf";
+        Make_Hostile(target, c.kind);
+        std::string env = c.file ? "" : "TAVRELO_FONT='" + target.string() + "' ";
+        std::string cmd = "cd '" + work.string() + "' && " + env + "timeout 20 '" TAVRELO_BUILD_DIR "/tavrelo-replay' '" +
+                          (dir / "leave.demo").string() + "' > /dev/null 2> stderr.txt";
+        auto start = std::chrono::steady_clock::now();
+        int rc = system(cmd.c_str());
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(WIFEXITED(rc)) << "killed by a signal";
+        int status = WEXITSTATUS(rc);
+        ASSERT_NE(status, 124) << "blocked or spinning on the file";
+        // A refusal takes a few milliseconds; the bound leaves room for a loaded machine.
+        EXPECT_LT(seconds, 5.0);
+        std::string line = c.line;
+        if (line.find("%s") != std::string::npos) line.replace(line.find("%s"), 2, target.string());
+        std::string log = Read(work / "Tavrelo.err");
+        EXPECT_NE(log.find(line), std::string::npos) << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+        if (c.file) {
+            // Start-up ends with the game's own message after the loader's line.
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(log.find(line + "Can't open file: " + c.file + "\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(status, 0) << "without a font the game still plays";
+        }
+        EXPECT_EQ(log.substr(log.size() - 27), "\nClosing Error Output File.");
+    }
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "display/display.h"
@@ -25,6 +26,13 @@ std::string Cut_Before(const std::string& text, const std::string& marker) {
     size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << marker;
     return text.substr(0, at);
+}
+
+// The 1-based number of the line on which marker first appears.
+int Line_Of(const std::string& text, const std::string& marker) {
+    size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return 1 + (int)std::count(text.begin(), text.begin() + (long)(at == std::string::npos ? 0 : at), '\n');
 }
 
 std::string With_Path(std::string message, const std::string& path) {
@@ -345,6 +353,10 @@ TEST_F(CobLoader, FailuresLogTheirMessage)
          "\nshader name ended abruptly! in .COB file %s."},
         {"last reflectance missing", Cut_Before(two, "Shader name: \"plastic\""),
          "\nshader name ended abruptly! in .COB file %s."},
+        // A line longer than the scanner's buffer is refused, not read in pieces.
+        {"long line", std::string(300, ' ') + "Name x\n" + two, "\nline 1 longer than 255 characters in .COB file %s."},
+        {"long vertex line", Replace_First(two, "4.000000 0.000000 0.000000", "4 0 0" + std::string(300, '0')),
+         "\nline " + std::to_string(Line_Of(two, "4.000000 0.000000 0.000000")) + " longer than 255 characters in .COB file %s."},
     };
     for (const CobFail& c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,36 +92,70 @@ TEST_F(GameStartup, ShellExitsNonZeroWhenAnAssetIsMissing) {
     EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
 }
 
-TEST_F(GameStartup, WithoutDisplayOrKeyboardStartUpGivesUpSayingWhich) {
+// Every start-up that ends early: exit status 1 and exactly one line on standard error
+// naming the reason and where the log is; the log keeps its own lines.
+TEST_F(GameStartup, EveryEarlyEndSaysWhyInOneLineOnStandardError) {
+    enum { NONE = -1 };
     struct Case {
-        int device;
-        const char* message;
+        const char* what;
+        int fault;               // a headless fault, or NONE
+        const char* skip_mesh;   // a mesh left out, or null
+        const char* replace;     // a path made a directory instead, or null
+        std::string line;        // expected, "@" standing for the game's folder
+        const char* log_line;    // the device's line in the log, or null
     };
-    const Case cases[] = {{HEADLESS_FAIL_DISPLAY, "Can't open the display."},
-                          {HEADLESS_FAIL_KEYBOARD_OPEN, "Can't open the keyboard."}};
-    Make_Dir(nullptr);
+    const Case cases[] = {
+        {"window", HEADLESS_FAIL_WINDOW, nullptr, nullptr,
+         "Tavrelo: Can't open the window (no graphical session?). Nothing was logged.", nullptr},
+        {"display", HEADLESS_FAIL_DISPLAY, nullptr, nullptr,
+         "Tavrelo: Can't open the display. Details are in the log @/Tavrelo.err", "\nCan't open the display."},
+        {"keyboard", HEADLESS_FAIL_KEYBOARD_OPEN, nullptr, nullptr,
+         "Tavrelo: Can't open the keyboard. Details are in the log @/Tavrelo.err", "\nCan't open the keyboard."},
+        {"missing asset", NONE, "ball.COB", nullptr,
+         "Tavrelo: Can't open file: @/VEKmesh/ball.COB. Details are in the log @/Tavrelo.err", nullptr},
+        {"refused asset", NONE, nullptr, "VEKmesh/bee.PLG",
+         "Tavrelo: Can't open file: @/VEKmesh/bee.PLG. Details are in the log @/Tavrelo.err", nullptr},
+        {"log", NONE, nullptr, "Tavrelo.err", "Tavrelo: Can't write the log @/Tavrelo.err: Is a directory.", nullptr},
+        {"log and display", HEADLESS_FAIL_DISPLAY, nullptr, "Tavrelo.err",
+         "Tavrelo: Can't open the display. And can't write the log @/Tavrelo.err: Is a directory.", nullptr},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.what);
+        Make_Dir(c.skip_mesh);
+        if (c.replace) {
+            fs::remove(dir / c.replace);
+            fs::create_directory(dir / c.replace);
+        }
         Headless_Reset();
         Headless_Set_Key_Source(Script_Source);
-        Headless_Fail(c.device, 0, -1);
+        if (c.fault != NONE) Headless_Fail(c.fault, 0, -1);
+        num_materials = 0;
         testing::internal::CaptureStderr();
         int status = Shell_Run();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, 1);
-        // The platform's reason may follow the message, before its full stop.
-        EXPECT_NE(err.find(std::string(c.message, strlen(c.message) - 1)), std::string::npos) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line on standard error";
-        std::string log = Log();
-        size_t start = log.find("---START---");
-        size_t line = log.find(std::string("\n") + c.message);
-        ASSERT_NE(start, std::string::npos);
-        ASSERT_NE(line, std::string::npos);
-        EXPECT_GT(line, start);
-        EXPECT_EQ(log.find(PLG_ACCOUNT), std::string::npos) << "nothing is loaded";
-        EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
-        EXPECT_EQ(Headless_Keyboard_Reads(), 0) << "no intro waits for keys";
+        std::string line = c.line;
+        for (size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, dir.string());
+        EXPECT_EQ(err, line + "\n") << "one line on standard error";
+
+        std::string log = fs::is_regular_file(dir / "Tavrelo.err") ? Log() : "";
+        if (c.fault == HEADLESS_FAIL_WINDOW || (c.replace && std::string(c.replace) == "Tavrelo.err")) {
+            EXPECT_EQ(log, "") << "no log";
+        } else {
+            EXPECT_EQ(log.substr(log.size() - CLOSING.size()), CLOSING);
+            EXPECT_EQ(Headless_Keyboard_Reads(), 0) << "no intro waits for keys";
+        }
+        if (c.log_line) {
+            size_t start = log.find("---START---"), at = log.find(c.log_line);
+            ASSERT_NE(start, std::string::npos);
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_GT(at, start);
+            EXPECT_EQ(log.find(PLG_ACCOUNT), std::string::npos) << "nothing is loaded";
+        }
+        fs::current_path(old_dir);
+        fs::remove_all(dir);
     }
+    dir.clear();
 }
 
 // A whole session through the shell's loop: Esc leaves the intro, Up drives for ten

@@ -208,6 +208,15 @@ TEST_F(PlgLoader, FailuresAndRefusalsLogOneLineAndReturnZero)
          "PLG file error with file %s (polygon 1 vertex index -1 outside 0..2)."},
         {"index_no_vertices", "s 0 1\n0x8F00 3 0 0 0\n",
          "PLG file error with file %s (polygon 0 vertex index 0 outside 0..-1)."},
+        // A descriptor without its counts would load as an empty mesh.
+        {"no_counts", "# the name alone\ntank2\n0 0 0\n", "PLG file error with file %s (object descriptor invalid)."},
+        {"one_count", "tank2 3\n0 0 0\n1 0 0\n0 1 0\n", "PLG file error with file %s (object descriptor invalid)."},
+        // A line longer than the buffer is refused, not read as two lines: the tail of
+        // this comment would otherwise be taken for the descriptor.
+        {"long_comment", "# " + std::string(399, 'c') + " tri 3 1\ns 3 1\n0 0 0\n1 0 0\n0 1 0\n0x8F00 3 0 1 2\n",
+         "PLG file error with file %s (line 1 longer than 254 characters)."},
+        {"long_vertex", "s 3 1\n\n0 0 0" + std::string(300, ' ') + "\n1 0 0\n0 1 0\n0x8F00 3 0 1 2\n",
+         "PLG file error with file %s (line 3 longer than 254 characters)."},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +233,17 @@ TEST_F(PlgLoader, FailuresAndRefusalsLogOneLineAndReturnZero)
         EXPECT_LE(mesh.poly_count, MESH_MAX_POLYS);
         unlink(path.c_str());
     }
+}
+
+TEST_F(PlgLoader, LinesThatFillTheBufferExactlyLoad)
+{
+    // 254 characters and the newline are one line, with or without the newline.
+    std::string comment = "#" + std::string(253, 'c');
+    std::string path = Write_Scratch("full_lines.plg", comment + "\ntri 3 1\n0 0 0\n2 0 0\n0 1 0\n0xD0F0 3 0 1 2\n" + comment);
+    ASSERT_EQ(Load(path), 1);
+    EXPECT_EQ(mesh.poly_count, 1);
+    EXPECT_EQ(mesh.model_verts[1].x, 2);
+    unlink(path.c_str());
 }
 
 TEST(ComputeMeshRadius, MeanAndBound)

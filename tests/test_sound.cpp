@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -44,6 +45,12 @@ std::string Riff(const std::string& chunks, const char* form = "WAVE") {
 
 std::string Samples(int n, int value = 200) { return std::string((size_t)n, (char)value); }
 
+std::string Repeat(const std::string& part, int times) {
+    std::string s;
+    for (int i = 0; i < times; i++) s += part;
+    return s;
+}
+
 std::string Pcm8(int n) { return Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(n))); }
 
 std::string Write_File(const std::string& name, const std::string& bytes) {
@@ -79,7 +86,27 @@ struct WavCase {
     int loads;       // 1: a slot id comes back
     int size;        // bytes of samples kept when it loads
     int rate;        // the format chunk's rate, kept for information
+    const char* reason = nullptr;   // a refusal's reason in its log line
 };
+
+// The log on a scratch file, for the refusals' lines.
+std::string Open_Scratch_Log() {
+    std::string path = testing::TempDir() + "tavrelo_sound_" + std::to_string((int)getpid()) + ".err";
+    if (log_stream) Log_Close();
+    EXPECT_EQ(Log_Open(path.c_str(), nullptr), 1);
+    return path;
+}
+
+std::string Read_Text(const std::string& path) {
+    std::string text;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    fclose(f);
+    return text;
+}
 
 TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
     const WavCase cases[] = {
@@ -94,26 +121,39 @@ TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
         {"stereo_16", Riff(Fmt(1, 2, 44100, 16) + Chunk("data", Samples(400))), 1, 400, 44100},
         // A data chunk that declares more than the file holds keeps the bytes there.
         {"truncated", Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(120), 1000)), 1, 120, 11025},
-        {"float_tag", Riff(Fmt(3, 1, 11025, 32) + Chunk("data", Samples(40))), 0, 0, 0},
-        {"adpcm_tag", Riff(Fmt(2, 1, 11025, 4) + Chunk("data", Samples(40))), 0, 0, 0},
-        {"not_riff", "This is a text file, not a sound at all.\n", 0, 0, 0},
-        {"riff_not_wave", Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(40)), "AVI "), 0, 0, 0},
-        {"no_fmt", Riff(Chunk("data", Samples(40))), 0, 0, 0},
+        {"float_tag", Riff(Fmt(3, 1, 11025, 32) + Chunk("data", Samples(40))), 0, 0, 0, "format tag 3, not 1 (PCM)"},
+        {"adpcm_tag", Riff(Fmt(2, 1, 11025, 4) + Chunk("data", Samples(40))), 0, 0, 0, "format tag 2, not 1 (PCM)"},
+        {"not_riff", "This is a text file, not a sound at all.\n", 0, 0, 0, "not RIFF/WAVE"},
+        {"riff_not_wave", Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(40)), "AVI "), 0, 0, 0, "not RIFF/WAVE"},
+        {"no_fmt", Riff(Chunk("data", Samples(40))), 0, 0, 0, "no format chunk"},
         // The data chunk is only looked for after the format chunk.
-        {"data_before_fmt", Riff(Chunk("data", Samples(40)) + Fmt(1, 1, 11025, 8)), 0, 0, 0},
-        {"no_data", Riff(Fmt(1, 1, 11025, 8)), 0, 0, 0},
+        {"data_before_fmt", Riff(Chunk("data", Samples(40)) + Fmt(1, 1, 11025, 8)), 0, 0, 0, "no data chunk"},
+        {"no_data", Riff(Fmt(1, 1, 11025, 8)), 0, 0, 0, "no data chunk"},
         // Fewer than 18 bytes of format before the file ends.
-        {"fmt_cut_short", Riff(Fmt(1, 1, 11025, 8)).substr(0, 12 + 8 + 10), 0, 0, 0},
-        {"empty_file", "", 0, 0, 0},
+        {"fmt_cut_short", Riff(Fmt(1, 1, 11025, 8)).substr(0, 12 + 8 + 10), 0, 0, 0, "format chunk cut short"},
+        {"empty_file", "", 0, 0, 0, "not RIFF/WAVE"},
+        // The walk reads a bounded number of chunk headers, however many empty chunks
+        // stand before the format chunk.
+        {"many_chunks", Riff(Repeat(Chunk("JUNK", ""), SOUND_WAV_MAX_CHUNKS) + Fmt(1, 1, 11025, 8) +
+                             Chunk("data", Samples(10))), 0, 0, 0, "no format chunk among its first 64 chunks"},
+        {"declared_absurd", Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(100), 0xFFFFFFF0u)), 0, 0, 0,
+         "declared data size 4294967280 bytes, beyond the largest sound (16777216 bytes)"},
     };
+    std::string log_path = Open_Scratch_Log();
     for (const WavCase& c : cases) {
         SCOPED_TRACE(c.name);
+        size_t logged = Read_Text(log_path).size();
         int id = Load(c.name, c.bytes);
+        std::string line = Read_Text(log_path).substr(logged);
         if (!c.loads) {
             EXPECT_EQ(id, -1);
             EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_FREE);   // nothing taken
+            // One line, naming the file and why.
+            EXPECT_EQ(line, "\nWAV file " + testing::TempDir() + "tavrelo_sound_" + std::to_string((int)getpid()) +
+                                "_" + c.name + " refused: " + c.reason + ".");
             continue;
         }
+        EXPECT_EQ(line, "");
         ASSERT_EQ(id, 0);
         EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_LOADED);
         EXPECT_EQ(sound_slots[0].size, c.size);
@@ -122,6 +162,8 @@ TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
         EXPECT_EQ(sound_slots[0].buffer->length, c.size);
         Sound_Free(0);
     }
+    Log_Close();
+    unlink(log_path.c_str());
 }
 
 TEST_F(SoundTest, SamplesAreCopiedUnchanged) {

@@ -2,6 +2,13 @@
 # missing, then configure and build into a build directory with all cores.
 # Source it; it defines functions only.
 
+# When the packages cannot be installed from here: the reason, and the exact line to
+# run as root.
+tavrelo_packages_by_hand() {
+    echo "Can't install the missing packages ($1). As root, run:" >&2
+    echo "    apt-get update && apt-get install -y --no-install-recommends $2" >&2
+}
+
 tavrelo_need_packages() {
     local missing=()
     local pkg
@@ -12,17 +19,34 @@ tavrelo_need_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing missing packages: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq || return 1
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            tavrelo_packages_by_hand "sudo is not installed" "${missing[*]}"
+            return 1
+        fi
+        # Without a terminal sudo cannot ask for a password: let it fail at once.
+        sudo=(sudo)
+        [ -t 0 ] || sudo=(sudo -n)
+    fi
+    # env carries the frontend past sudo, which would drop it from the environment.
+    local apt=(${sudo[@]+"${sudo[@]}"} env DEBIAN_FRONTEND=noninteractive apt-get)
+    if ! "${apt[@]}" update -qq; then
+        tavrelo_packages_by_hand "apt-get update failed${sudo[*]:+ under sudo}" "${missing[*]}"
+        return 1
+    fi
+    if ! "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
+        tavrelo_packages_by_hand "apt-get install failed${sudo[*]:+ under sudo}" "${missing[*]}"
+        return 1
+    fi
 }
 
 TAVRELO_BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fontconfig zlib1g-dev)
 
-# tavrelo_build DIR [cmake options...]
+# tavrelo_build DIR [cmake options...]: configures DIR and builds everything in it, or
+# only the target named by TAVRELO_BUILD_TARGET when that is set.
 tavrelo_build() {
     local dir="$1"; shift
     cmake -S . -B "$dir" "$@" >/dev/null || return 1
-    cmake --build "$dir" -j "$(nproc)" || return 1
+    cmake --build "$dir" -j "$(nproc)" ${TAVRELO_BUILD_TARGET:+--target "$TAVRELO_BUILD_TARGET"} || return 1
 }

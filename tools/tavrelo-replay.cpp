@@ -16,7 +16,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "tools/demo_file.h"
+#include "tools/png_file.h"
 
 namespace {
 
@@ -52,81 +52,21 @@ int Demo_Source(int poll, unsigned char state[256]) {
 std::string shots_dir;
 int shots_every = 1;
 
-void Put32(std::vector<unsigned char>& out, uint32_t v) {
-    out.push_back((unsigned char)(v >> 24));
-    out.push_back((unsigned char)(v >> 16));
-    out.push_back((unsigned char)(v >> 8));
-    out.push_back((unsigned char)v);
-}
-
-void Put_Chunk(FILE* f, const char* type, const std::vector<unsigned char>& data) {
-    std::vector<unsigned char> head;
-    Put32(head, (uint32_t)data.size());
-    head.insert(head.end(), type, type + 4);
-    uLong crc = crc32(0, (const Bytef*)type, 4);
-    if (!data.empty()) crc = crc32(crc, data.data(), (uInt)data.size());
-    fwrite(head.data(), 1, head.size(), f);
-    if (!data.empty()) fwrite(data.data(), 1, data.size(), f);
-    std::vector<unsigned char> tail;
-    Put32(tail, (uint32_t)crc);
-    fwrite(tail.data(), 1, tail.size(), f);
-}
-
-// Writes the image as 8-bit RGB, each channel expanded from its 5 or 6 bits by
-// replicating the top bits, so that white stays white.
+// Writes the image as 8-bit RGB.
 void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
     if (shots_dir.empty() || (number - 1) % shots_every != 0) return;
-    std::vector<unsigned char> raw;
-    raw.reserve((size_t)height * (width * 3 + 1));
+    std::vector<unsigned char> rgb((size_t)width * height * 3);
+    unsigned char* out = rgb.data();
     for (int y = 0; y < height; y++) {
-        raw.push_back(0);
         const uint16_t* row = (const uint16_t*)((const char*)pixels + (size_t)y * pitch);
-        for (int x = 0; x < width; x++) {
-            unsigned p = row[x];
-            unsigned r, g, b;
-            if (format == 15) {
-                r = (p >> 10) & 31;
-                g = (p >> 5) & 31;
-                b = p & 31;
-                g = (g << 3) | (g >> 2);
-            } else {
-                r = (p >> 11) & 31;
-                g = (p >> 5) & 63;
-                b = p & 31;
-                g = (g << 2) | (g >> 4);
-            }
-            raw.push_back((unsigned char)((r << 3) | (r >> 2)));
-            raw.push_back((unsigned char)g);
-            raw.push_back((unsigned char)((b << 3) | (b >> 2)));
-        }
+        for (int x = 0; x < width; x++, out += 3) Png_Expand_Pixel(row[x], format, out);
     }
-    uLongf packed_size = compressBound((uLong)raw.size());
-    std::vector<unsigned char> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), (uLong)raw.size(), 6) != Z_OK) return;
-    packed.resize(packed_size);
-
     char name[64];
     snprintf(name, sizeof name, "/%06d.png", number);
     std::string path = shots_dir + name;
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) {
+    if (!Png_Write(path.c_str(), rgb.data(), width, height, 3)) {
         fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", path.c_str(), strerror(errno));
-        return;
     }
-    static const unsigned char signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    fwrite(signature, 1, 8, f);
-    std::vector<unsigned char> ihdr;
-    Put32(ihdr, (uint32_t)width);
-    Put32(ihdr, (uint32_t)height);
-    ihdr.push_back(8);   // bit depth
-    ihdr.push_back(2);   // colour type: RGB
-    ihdr.push_back(0);
-    ihdr.push_back(0);
-    ihdr.push_back(0);
-    Put_Chunk(f, "IHDR", ihdr);
-    Put_Chunk(f, "IDAT", packed);
-    Put_Chunk(f, "IEND", std::vector<unsigned char>());
-    fclose(f);
 }
 
 // ---- Trace -------------------------------------------------------------------------

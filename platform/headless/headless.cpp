@@ -153,9 +153,8 @@ int Platform_Display_Open(int, int, int) {
     return hs.pixel_format == 15 ? 15 : 16;
 }
 
-const char* Platform_Display_Error() {
-    return hs.calls[HEADLESS_FAIL_DISPLAY] > 0 && !hs.display_open ? "the display was made to fail" : "";
-}
+// An injected display fault has no reason to give beyond the failure itself.
+const char* Platform_Display_Error() { return ""; }
 
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (Should_Fail(HEADLESS_FAIL_PRESENT)) return 0;

@@ -33,6 +33,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/window_control.h"
 
 namespace {
 
@@ -178,6 +179,12 @@ void Audio_Callback(void*, Uint8* stream, int len) {
 
 // ---- Window and loop -------------------------------------------------------------
 
+// Set by the entry point before the window opens (platform/window_control.h).
+static int start_windowed = 0;
+
+void Platform_Window_Start_Windowed(int windowed) { start_windowed = windowed ? 1 : 0; }
+
+
 namespace {
 
 // 1 when SDL's video came up on a driver that puts the window on a screen, or on any
@@ -237,6 +244,7 @@ int Platform_Window_Open(const char* title, int width, int height) {
         return 1;
     }
     sdl.fullscreen = 1;
+    if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);
     return 1;
 }

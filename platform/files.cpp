@@ -1,0 +1,37 @@
+// Opening input files without blocking, regular files only.
+#include "platform/files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FILE* Platform_File_Open(const char* path, int* why) {
+    int result = PLATFORM_FILE_CANNOT_OPEN;
+    FILE* stream = nullptr;
+    // O_NONBLOCK makes the open of a pipe without a writer return at once; for a
+    // regular file it means nothing, and it is cleared before reading anyway.
+    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
+    if (fd >= 0) {
+        struct stat st;
+        if (fstat(fd, &st) != 0) {
+            close(fd);
+        } else if (!S_ISREG(st.st_mode)) {
+            close(fd);
+            result = PLATFORM_FILE_NOT_REGULAR;
+        } else {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+            stream = fdopen(fd, "r");
+            if (stream) {
+                result = PLATFORM_FILE_OPENED;
+            } else {
+                int saved = errno;
+                close(fd);
+                errno = saved;
+            }
+        }
+    }
+    if (why) *why = result;
+    return stream;
+}

@@ -1,0 +1,7 @@
+// Control of the window for the program's entry point: whether the window starts full
+// screen (the default) or as a 1024 x 768 window, as Alt+Enter would leave it. Called
+// before Shell_Run opens the window. Only the SDL backend has a window to start; the
+// headless backend does not provide this.
+#pragma once
+
+void Platform_Window_Start_Windowed(int windowed);

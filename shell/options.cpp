@@ -1,0 +1,76 @@
+// The game's command line.
+#include "shell/options.h"
+
+#include <string.h>
+
+#include "shell/paths.h"
+
+#ifndef TAVRELO_VERSION
+#error "TAVRELO_VERSION comes from the build (the version in CMake's project())"
+#endif
+
+int Options_Parse(int argc, char** argv, ShellOptions* out) {
+    out->windowed = 0;
+    out->data_dir = nullptr;
+    out->bad = nullptr;
+    out->problem = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const char* arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) return OPTIONS_HELP;
+        if (strcmp(arg, "--version") == 0) return OPTIONS_VERSION;
+        if (strcmp(arg, "--window") == 0) {
+            out->windowed = 1;
+        } else if (strcmp(arg, "--fullscreen") == 0) {
+            out->windowed = 0;
+        } else if (strcmp(arg, "--data") == 0 || strncmp(arg, "--data=", 7) == 0) {
+            const char* dir = arg[6] == '=' ? arg + 7 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!dir || !dir[0]) {
+                out->bad = arg;
+                out->problem = "needs a folder";
+                return OPTIONS_BAD;
+            }
+            out->data_dir = dir;
+        } else {
+            out->bad = arg;
+            out->problem = arg[0] == '-' ? "unknown option" : "unexpected argument";
+            return OPTIONS_BAD;
+        }
+    }
+    return OPTIONS_RUN;
+}
+
+const char* Options_Version() { return TAVRELO_VERSION; }
+
+void Options_Print_Usage(FILE* out) {
+    fputs("Usage: tavrelo [--window | --fullscreen] [--data DIR]\n"
+          "       tavrelo --help | --version\n"
+          "\n"
+          "  --window       start in a 1024 x 768 window\n"
+          "  --fullscreen   start full screen (the default)\n"
+          "  --data DIR     read the game's data (VEKmesh/, VEKsound/) from DIR\n"
+          "  --help         show this help and exit\n"
+          "  --version      show the version and exit\n",
+          out);
+}
+
+void Options_Print_Help(FILE* out, const ShellPaths* paths) {
+    fputs("Tavrelo: steer a small ship over a flat plane, shoot the clouds and the bees,\n"
+          "stomp the balls and eat the donuts.\n\n",
+          out);
+    Options_Print_Usage(out);
+    fputs("\n"
+          "Keys: arrows drive and turn, Space goes faster, Left Ctrl jumps, Left Alt fires,\n"
+          "P pauses, R restarts, H shows the help, Esc leaves (then Y); Alt+Enter or F11\n"
+          "switches between full screen and a window. The help screen in the game lists\n"
+          "every key.\n"
+          "\n",
+          out);
+    if (paths->data_dir[0]) {
+        fprintf(out, "Data: %s\n", paths->data_dir);
+    } else {
+        fputs("Data: not found (looked in the working folder, the installed data folder and\n"
+              "      the program's folder); name it with --data DIR\n",
+              out);
+    }
+    fprintf(out, "Log:  %s\n", paths->log_shown);
+}

@@ -1,0 +1,150 @@
+// Where the game's data and its log are.
+#include "shell/paths.h"
+
+#include <errno.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef TAVRELO_BIN_TO_DATA
+#error "TAVRELO_BIN_TO_DATA comes from the build: the data folder seen from the program's folder"
+#endif
+
+namespace {
+
+const char* const LOG_NAME = "Tavrelo.err";
+
+// "a/b" into out (PATHS_SIZE bytes); 0 when it does not fit (out is then empty).
+int Join(char* out, const char* a, const char* b) {
+    int n = snprintf(out, PATHS_SIZE, "%s/%s", a, b);
+    if (n < 0 || n >= PATHS_SIZE) {
+        out[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int Copy(char* out, const char* text) {
+    int n = snprintf(out, PATHS_SIZE, "%s", text);
+    return n >= 0 && n < PATHS_SIZE;
+}
+
+int Is_Dir(const char* dir, const char* sub) {
+    char path[PATHS_SIZE];
+    struct stat st;
+    return Join(path, dir, sub) && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int Same_Folder(const char* a, const char* b) {
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A folder as shown in messages: without "." or ".." when it exists.
+void Set_Folder(char* out, const char* dir) {
+    char real[PATH_MAX];
+    Copy(out, realpath(dir, real) ? real : dir);
+}
+
+// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else
+// ~/.local/state. Empty when there is no home either.
+void State_Home(char* out) {
+    out[0] = 0;
+    const char* xdg = getenv("XDG_STATE_HOME");
+    if (xdg && xdg[0] == '/') {
+        Copy(out, xdg);
+        return;
+    }
+    const char* home = getenv("HOME");
+    if (!home || !home[0]) {
+        const struct passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (home && home[0]) Join(out, home, ".local/state");
+}
+
+// mkdir -p, private to the user as the state folder should be.
+void Make_Folders(const char* dir) {
+    char path[PATHS_SIZE];
+    if (!Copy(path, dir)) return;
+    for (char* p = path + 1;; p++) {
+        if (*p == '/' || *p == 0) {
+            char c = *p;
+            *p = 0;
+            if (mkdir(path, 0700) != 0 && errno != EEXIST) return;
+            if (c == 0) return;
+            *p = c;
+        }
+    }
+}
+
+}  // namespace
+
+int Paths_Holds_Data(const char* dir) { return Is_Dir(dir, "VEKmesh") && Is_Dir(dir, "VEKsound"); }
+
+void Paths_Resolve(const char* data_option, const char* exe_path, ShellPaths* out) {
+    memset(out, 0, sizeof *out);
+    char cwd[PATHS_SIZE];
+    if (!getcwd(cwd, sizeof cwd)) Copy(cwd, ".");
+
+    // A folder the user names is taken as named, even without the data in it: start-up
+    // then says which file it could not find there.
+    char path[PATHS_SIZE];
+    if (data_option) {
+        if (data_option[0] == '/' ? Copy(path, data_option) : Join(path, cwd, data_option)) {
+            Set_Folder(out->data_dir, path);
+        }
+    } else if (Paths_Holds_Data(cwd)) {
+        Copy(out->data_dir, cwd);
+    } else if (exe_path && exe_path[0] == '/' && Copy(path, exe_path)) {
+        char* slash = strrchr(path, '/');
+        slash[slash == path ? 1 : 0] = 0;   // the program's folder
+        char installed[PATHS_SIZE];
+        if (Join(installed, path, TAVRELO_BIN_TO_DATA) && Paths_Holds_Data(installed)) {
+            Set_Folder(out->data_dir, installed);
+        } else if (Paths_Holds_Data(path)) {
+            Set_Folder(out->data_dir, path);
+        }
+    }
+    out->data_is_working_dir = out->data_dir[0] && Same_Folder(out->data_dir, cwd);
+
+    if (out->data_is_working_dir) {
+        Copy(out->log_path, LOG_NAME);   // exactly as the game has always opened it
+        Join(out->log_shown, cwd, LOG_NAME);
+        return;
+    }
+    char state[PATHS_SIZE], folder[PATHS_SIZE];
+    State_Home(state);
+    if (state[0] && Join(folder, state, "tavrelo") && Join(out->log_path, folder, LOG_NAME)) {
+        Copy(out->log_shown, out->log_path);
+        return;
+    }
+    Join(out->log_path, cwd, LOG_NAME);   // no home at all: the working folder
+    Copy(out->log_shown, out->log_path);
+}
+
+int Paths_Executable(char* out, int size) {
+    ssize_t n = readlink("/proc/self/exe", out, (size_t)size - 1);
+    if (n <= 0) {
+        out[0] = 0;
+        return 0;
+    }
+    out[n] = 0;
+    return 1;
+}
+
+int Paths_Enter_Data(const ShellPaths* paths) {
+    if (paths->data_is_working_dir) return 1;
+    if (chdir(paths->data_dir) != 0) return 0;
+    // The log's path is absolute here. A folder that cannot be made shows up as the log
+    // failing to open, with its path.
+    char folder[PATHS_SIZE];
+    if (Copy(folder, paths->log_path) && strrchr(folder, '/')) {
+        *strrchr(folder, '/') = 0;
+        Make_Folders(folder);
+    }
+    return 1;
+}
