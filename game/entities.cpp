@@ -1,7 +1,7 @@
-// The world's entities: the fixed tables of balls, bees, stingers, clouds and donuts,
-// their placement at random, their bouncing motion, their heading, and how each
-// family's one mesh is re-placed into the render list per member; plus the field of
-// ground markers, which has no records at all.
+// The world's entities: the table of entity kinds, the placement of a kind's members at
+// random, their bouncing motion, their heading, and how each kind's one mesh is
+// re-placed into the render list per member; plus the field of ground markers, which has
+// no records at all.
 #include "game/game.h"
 
 #include <stdlib.h>
@@ -9,28 +9,25 @@
 
 #include "display/display.h"
 
-GameEntity balls[GAME_BALL_COUNT];
-GameEntity bees[GAME_BEE_COUNT];
-GameEntity stingers[GAME_BEE_COUNT];
-GameEntity clouds[GAME_CLOUD_COUNT];
-GameEntity donuts[GAME_DONUT_COUNT];
-int lightning_cloud = 0;
-
 namespace {
 
 const int CULL_ALL = CULL_TEST_X | CULL_TEST_Y | CULL_TEST_Z;
 
-const float BEE_HEIGHT = 40;
-const float CLOUD_HEIGHT = 160;
-const int CLOUD_PHASES = 100;   // lightning phase runs 99 ... 0
-const int LIGHTNING_LAST_PHASE = 6;
-const float STINGER_FLOOR = -30;
 
 const unsigned MARKER_SEED = 13;   // the same jitter every frame: the markers stand still
 
 // Random coordinate -4000 ... 4000 and speed component -10 ... 10.
 float Random_Coordinate() { return (float)(rand() % 8001 - 4000); }
 float Random_Speed() { return (float)(rand() % 21 - 10); }
+
+// A cloud in its lightning phases throws its bolt down before the cloud is drawn.
+void Cloud_Lightning(int index) {
+    const GameEntity& cloud = level.clouds[index];
+    if (cloud.counter >= 0 && cloud.counter <= GAME_LIGHTNING_LAST_PHASE) {
+        level.lightning_cloud = index;
+        Submit_Lightning();
+    }
+}
 
 // Places one member: turned families rotate into the work list first; the hit tests
 // that follow a submission run whether or not the member was culled.
@@ -50,70 +47,71 @@ void Submit_Member(MeshObject* mesh, const GameEntity* member, int turned) {
     }
 }
 
+// A stinger below the ground line is not drawn (it ends in its next move).
+int Stinger_Drawn(const GameEntity& stinger) { return stinger.pos.y >= GAME_GROUND_Y; }
+
 }  // namespace
 
-void Place_Balls() {
-    for (GameEntity& ball : balls) {
-        memset(&ball, 0, sizeof ball);
-        ball.state = 1;
-        ball.pos.x = Random_Coordinate();
-        ball.pos.y = 0;
-        ball.pos.z = Random_Coordinate();
-        ball.vel.x = Random_Speed();
-        ball.vel.z = Random_Speed();
-        ball.vel.y = 0;
-        Entity_Yaw_From_Velocity(&ball);
-    }
-}
+// The kinds in the order start-up loads their meshes. Placement order (which fixes the
+// random draws), drawing order and motion are the running frame's and Game_Reset's.
+const EntityKind entity_kinds[KIND_COUNT] = {
+    // name, mesh file, loader, scale, mesh,
+    //   members, count, counter of the level's targets,
+    //   height, moves, lightning phases, turned, drawn?, before, after, hit by mean radius,
+    //   trace key and fields, trace order
+    {"ship", "VEKmesh/tank2.PLG", MESH_LOADER_PLG, 0.75f, 0.75f, 0.75f, &ship_mesh,
+     nullptr, 0, nullptr,
+     0, 0, 0, 1, nullptr, nullptr, nullptr, 0,
+     nullptr, nullptr, -1},
+    {"marker", "VEKmesh/marker1.PLG", MESH_LOADER_PLG, 3, 3, 3, &marker_mesh,
+     nullptr, 0, nullptr,
+     0, 0, 0, 0, nullptr, nullptr, nullptr, 0,
+     nullptr, nullptr, -1},
+    {"bee", "VEKmesh/bee.PLG", MESH_LOADER_PLG, 3, 3, 3, &bee_mesh,
+     level.bees, GAME_BEE_COUNT, &level.bees_left,
+     40, 1, 0, 1, nullptr, nullptr, nullptr, 1,
+     "bees", "sxzXZrt", 1},
+    {"ball", "VEKmesh/ball.COB", MESH_LOADER_COB, 8, 4, 4, &ball_mesh,
+     level.balls, GAME_BALL_COUNT, &level.balls_left,
+     0, 1, 0, 1, nullptr, nullptr, Test_Ball_Contact, 1,
+     "balls", "sxzXZr", 0},
+    {"donut", "VEKmesh/donut.COB", MESH_LOADER_COB, 2, 2, 2, &donut_mesh,
+     level.donuts, GAME_DONUT_COUNT, &level.donuts_left,
+     0, 0, 0, 0, nullptr, nullptr, Test_Donut_Eaten, 0,
+     "donuts", "sxz", 4},
+    {"cloud", "VEKmesh/cloud.COB", MESH_LOADER_COB, 60, 24, 24, &cloud_mesh,
+     level.clouds, GAME_CLOUD_COUNT, &level.clouds_left,
+     160, 1, GAME_CLOUD_PHASES, 1, nullptr, Cloud_Lightning, Test_Cloud_Hits, 1,
+     "clouds", "scxzXZr", 3},
+    {"lightning", "VEKmesh/lightning.PLG", MESH_LOADER_PLG, 3, 13, 3, &lightning_mesh,
+     nullptr, 0, nullptr,
+     0, 0, 0, 1, nullptr, nullptr, nullptr, 0,
+     nullptr, nullptr, -1},
+    {"bullet", "VEKmesh/bullet.COB", MESH_LOADER_COB, 1, 1, 1, &bullet_mesh,
+     nullptr, 0, nullptr,
+     0, 0, 0, 0, nullptr, nullptr, nullptr, 0,
+     nullptr, nullptr, -1},
+    {"stinger", "VEKmesh/stinger.COB", MESH_LOADER_COB, 2, 2, 2, &stinger_mesh,
+     level.stingers, GAME_BEE_COUNT, nullptr,
+     0, 0, 0, 0, Stinger_Drawn, nullptr, Test_Stinger_Hit, 0,
+     "stingers", "scxyzXZ", 2},
+};
 
-void Place_Bees() {
-    for (GameEntity& bee : bees) {
-        memset(&bee, 0, sizeof bee);
-        bee.state = 1;
-        bee.track_count = 0;
-        bee.pos.x = Random_Coordinate();
-        bee.pos.y = BEE_HEIGHT;
-        bee.pos.z = Random_Coordinate();
-        bee.vel.x = Random_Speed();
-        bee.vel.z = Random_Speed();
-        bee.vel.y = 0;
-        Entity_Yaw_From_Velocity(&bee);
-    }
-}
-
-void Place_Clouds() {
-    for (GameEntity& cloud : clouds) {
-        memset(&cloud, 0, sizeof cloud);
-        cloud.state = 1;
-        cloud.pos.x = Random_Coordinate();
-        cloud.pos.y = CLOUD_HEIGHT;
-        cloud.pos.z = Random_Coordinate();
-        cloud.vel.x = Random_Speed();
-        cloud.vel.z = Random_Speed();
-        cloud.vel.y = 0;
-        cloud.counter = rand() % CLOUD_PHASES;
-        Entity_Yaw_From_Velocity(&cloud);
-    }
-}
-
-void Place_Donuts() {
-    for (GameEntity& donut : donuts) {
-        memset(&donut, 0, sizeof donut);
-        donut.state = 1;
-        donut.pos.x = Random_Coordinate();
-        donut.pos.y = 0;
-        donut.pos.z = Random_Coordinate();
-    }
-}
-
-void Reset_Stingers() {
-    for (GameEntity& stinger : stingers) {
-        stinger.state = 0;
-        stinger.counter = 0;
-        stinger.pos.x = stinger.pos.y = stinger.pos.z = 0;
-        stinger.vel.x = 0;
-        stinger.vel.y = -1;   // kept for the whole game: firing sets only x and z
-        stinger.vel.z = 0;
+void Place_Kind(int kind_index) {
+    const EntityKind& kind = entity_kinds[kind_index];
+    for (int i = 0; i < kind.count; i++) {
+        GameEntity& member = kind.members[i];
+        memset(&member, 0, sizeof member);
+        member.state = 1;
+        member.pos.x = Random_Coordinate();
+        member.pos.y = kind.height;
+        member.pos.z = Random_Coordinate();
+        if (kind.moves) {
+            member.vel.x = Random_Speed();
+            member.vel.z = Random_Speed();
+        }
+        if (kind.phases) member.counter = rand() % kind.phases;
+        if (kind.moves) Entity_Yaw_From_Velocity(&member);
     }
 }
 
@@ -146,82 +144,49 @@ void Move_Bouncing(GameEntity* entity) {
 }
 
 void Move_Balls() {
-    for (GameEntity& ball : balls) {
+    for (GameEntity& ball : level.balls) {
         if (ball.state == 1) Move_Bouncing(&ball);
     }
 }
 
 void Move_Clouds() {
-    for (GameEntity& cloud : clouds) {
+    for (GameEntity& cloud : level.clouds) {
         if (cloud.state != 1) continue;
         cloud.counter -= 1;
-        if (cloud.counter < 0) cloud.counter = CLOUD_PHASES - 1;
+        if (cloud.counter < 0) cloud.counter = GAME_CLOUD_PHASES - 1;
         Move_Bouncing(&cloud);
     }
 }
 
 void Move_Stingers() {
     for (int i = 0; i < GAME_BEE_COUNT; i++) {
-        GameEntity& stinger = stingers[i];
+        GameEntity& stinger = level.stingers[i];
         if (stinger.state != 1) continue;
         stinger.pos.x += stinger.vel.x;
         stinger.pos.z += stinger.vel.z;
         stinger.pos.y += stinger.vel.y;
         stinger.counter -= 1;
-        if (stinger.counter == 0 || stinger.pos.y < STINGER_FLOOR) {
+        if (stinger.counter == 0 || stinger.pos.y < GAME_GROUND_Y) {
             stinger.state = 0;
-            bees[i].track_count = 0;   // its bee watches the ship again
+            level.bees[i].track_count = 0;   // its bee watches the ship again
         }
     }
 }
 
-void Submit_Bees() {
-    for (const GameEntity& bee : bees) {
-        if (bee.state == 1) Submit_Member(&bee_mesh, &bee, 1);
-    }
-}
-
-void Submit_Stingers() {
-    for (int i = 0; i < GAME_BEE_COUNT; i++) {
-        if (stingers[i].state != 1 || stingers[i].pos.y < STINGER_FLOOR) continue;
-        Submit_Member(&stinger_mesh, &stingers[i], 0);
-        Test_Stinger_Hit(i);
-    }
-}
-
-void Submit_Balls() {
-    float reach = ball_mesh.mean_radius + 46;
-    for (int i = 0; i < GAME_BALL_COUNT; i++) {
-        if (balls[i].state != 1) continue;
-        Submit_Member(&ball_mesh, &balls[i], 1);
-        Test_Ball_Contact(i, reach);
-    }
-}
-
-void Submit_Donuts() {
-    for (int i = 0; i < GAME_DONUT_COUNT; i++) {
-        if (donuts[i].state != 1) continue;
-        Submit_Member(&donut_mesh, &donuts[i], 0);
-        Test_Donut_Eaten(i);
-    }
-}
-
-void Submit_Clouds() {
-    for (int i = 0; i < GAME_CLOUD_COUNT; i++) {
-        if (clouds[i].state != 1) continue;
-        if (clouds[i].counter >= 0 && clouds[i].counter <= LIGHTNING_LAST_PHASE) {
-            lightning_cloud = i;
-            Submit_Lightning();
-        }
-        Submit_Member(&cloud_mesh, &clouds[i], 1);
-        Test_Lightning_Strike(i);
-        Test_Cloud_Shot(i);
+void Submit_Kind(int kind_index) {
+    const EntityKind& kind = entity_kinds[kind_index];
+    for (int i = 0; i < kind.count; i++) {
+        const GameEntity& member = kind.members[i];
+        if (member.state != 1 || (kind.drawn && !kind.drawn(member))) continue;
+        if (kind.before_drawing) kind.before_drawing(i);
+        Submit_Member(kind.mesh, &member, kind.turned);
+        if (kind.after_drawing) kind.after_drawing(i);
     }
 }
 
 void Submit_Lightning() {
     // The bolt stands on the ground under its cloud, turned as the cloud is.
-    GameEntity bolt = clouds[lightning_cloud];
+    GameEntity bolt = level.clouds[level.lightning_cloud];
     bolt.pos.y = 0;
     Submit_Member(&lightning_mesh, &bolt, 1);
 }

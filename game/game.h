@@ -1,14 +1,14 @@
 // Game: the state machine and its prompts, start-up and shutdown of the whole system,
 // the ship, the world's entities, the rules of play, and the intro and help screens.
 //
-// Owns: the game state and its debounce counters and view switches, the remaining-
-// target counters, the sound slot ids, the nine mesh objects, the one camera and the
-// one render list, the ship and shot records, the entity tables and the seeds of the
-// random generator. All of it is plain global state on the one game thread.
+// Owns: the three records of the game's state (app, game, level, below), the nine
+// mesh objects, the one camera and the one render list, and the table of entity kinds.
+// All of it is plain global state on the one game thread.
 //
-// Lifetime: Game_Init (once, before the shell's loop) restores every global to its
-// start-of-process value, then opens the devices and loads the assets; Game_Reset (a
-// new game or level) re-places the world; Game_Shutdown releases the devices.
+// Lifetime: Game_Init (once, before the shell's loop) puts every record back to its
+// defaults, then opens the devices and loads the assets; Game_Reset (a new game or
+// level) starts the game's and the level's records afresh and places the world;
+// Game_Shutdown releases the devices.
 #pragma once
 #include "math/mathlib.h"
 #include "pipeline/pipeline.h"
@@ -23,7 +23,7 @@ int Game_Shutdown();   // releases everything Game_Init opened; 1
 // on standard error why, and where this log is.
 extern const char* game_log_path;
 
-// ---- State machine ---------------------------------------------------------------
+// ---- Constants ---------------------------------------------------------------------
 enum {
     GAME_STATE_START = 0,
     GAME_STATE_RESTART_PROMPT = 2,
@@ -45,49 +45,221 @@ enum {
     GAME_DEBOUNCE_IDLE = 10000
 };
 
-extern int game_state;
-extern int esc_count;      // Esc
-extern int pause_count;    // P and Pause
-extern int action_count;   // jump and fire share it
-extern int toggle_count;   // every view and light toggle shares it
-// View switches: +1 on, -1 off; toggled by negation, tested against 1.
-extern int wireframe_on;
-extern int backface_on;
-extern int lighting_on;
-extern int help_on;
-extern int zsort_on;
-extern int lives;          // spare lives: the hit that finds 0 ends the game
-extern int score;
-extern int donut_count;
-extern float point_light_angle;   // degrees, orbit of lights[2]
-extern float spot_light_angle;    // degrees, orbit of lights[3]
+// The picture the game draws: the display it opens and every layout on it.
+enum {
+    GAME_SCREEN_WIDTH = 1024,
+    GAME_SCREEN_HEIGHT = 768
+};
 
-// Targets left in the level; all four at 0 or below with the ship active wins it.
-extern int clouds_left;
-extern int balls_left;
-extern int bees_left;
-extern int donuts_left;
+enum {
+    GAME_BALL_COUNT = 5,
+    GAME_BEE_COUNT = 4,      // one stinger per bee, same index
+    GAME_CLOUD_COUNT = 7,
+    GAME_DONUT_COUNT = 6,
+    GAME_MARKER_ROWS = 26    // the marker field is 26 x 26
+};
 
-// The three status lines of the last running frame, as drawn at (0, 748), (0, 734)
-// and (0, 0): position and polygon count, the switches, and lives, score and donuts.
+enum { WORLD_LIMIT = 4000 };   // the field spans -4000 ... 4000 in x and z
+
+// A cloud's lightning phase runs 99, 98, ... 0 and round again; in the phases up to the
+// last one the bolt is shown and can strike.
+enum {
+    GAME_CLOUD_PHASES = 100,
+    GAME_LIGHTNING_LAST_PHASE = 6
+};
+
+enum {
+    SHIP_DEAD = 0,
+    SHIP_ACTIVE = 1,
+    SHIP_RESPAWNING = 2
+};
+
+enum { SHIP_RESPAWN_FRAMES = 33 };
+
+// Half the ship's size where it meets a hazard or a donut, on each axis tested.
+const float SHIP_REACH = 46;
+// The ground line: the ship model's height when it is on the ground (the camera's 40
+// less the 70 it rides below it), and the height below which a stinger is gone.
+const float GAME_GROUND_Y = -30;
+
 enum { GAME_STATUS_LINE_SIZE = 256 };
-extern char status_position[GAME_STATUS_LINE_SIZE];
-extern char status_switches[GAME_STATUS_LINE_SIZE];
-extern char status_score[GAME_STATUS_LINE_SIZE];
 
-// The random generator's seeds, kept for replaying a run: the value of the seed taken
-// at start-up, and the value of the latest srand.
-extern unsigned start_seed;
-extern unsigned last_seed;
+// ---- Records -----------------------------------------------------------------------
+struct GameEntity {
+    int state;       // 1 present, 0 gone; the ship uses SHIP_*
+    int counter;     // lightning phase, stinger life, respawn frames, volley frames
+    Vector3 pos;
+    Vector3 vel;     // displacement per frame
+    Vector3 rot;     // degrees; only the yaw rot.y is ever set
+    Vector3 track[3];    // bees: the ship positions seen (x and z)
+    int track_count;     // bees: entries of track in use
+};
+
+// The game's state, by how long it lasts. Each record's defaults are its member values
+// and it is started afresh by one assignment.
+
+// What lasts for the whole process: the state machine with its debounce counters, the
+// view switches, the light orbits, the steering's lead, the random generator's seeds,
+// the sound ids and the loaded meshes. Game_Init puts it back to its defaults (so that a
+// test process may start the game more than once); no new game or level touches it.
+struct AppRecord {
+    int game_state = GAME_STATE_START;
+    int esc_count = GAME_DEBOUNCE_IDLE;      // Esc
+    int pause_count = GAME_DEBOUNCE_IDLE;    // P and Pause
+    int action_count = GAME_DEBOUNCE_IDLE;   // jump and fire share it
+    int toggle_count = GAME_DEBOUNCE_IDLE;   // every view and light toggle shares it
+    // View switches: +1 on, -1 off; toggled by negation, tested against 1.
+    int wireframe_on = -1;
+    int backface_on = 1;
+    int lighting_on = 1;
+    int help_on = 1;
+    int zsort_on = 1;
+    float point_light_angle = 0;   // degrees, orbit of lights[2]
+    float spot_light_angle = 0;    // degrees, orbit of lights[3]
+    float ship_speed = 0;          // 75 with Space, else 15; set every frame
+    float yaw_lead = 0;            // -15 ... 15 degrees while turning; kept across games
+    // The random generator's seeds, kept for replaying a run: the seed taken at
+    // start-up, and the latest one given (every srand goes through Game_Seed).
+    unsigned start_seed = 0;
+    unsigned last_seed = 0;
+    int pause_screen_drawn = 0;    // the pause line of the current pause is on screen
+    // Sound slot ids, -1 until loaded.
+    int snd_life_lost = -1;
+    int snd_donut = -1;
+    int snd_goodbye = -1;
+    int snd_fire = -1;
+    int snd_game_over = -1;
+    int snd_music = -1;
+    int snd_thunder = -1;
+    int snd_sting = -1;
+    int snd_squash = -1;
+    int snd_help = -1;
+    int snd_score = -1;
+    // The three status lines of the last running frame, as drawn at (0, 748), (0, 734)
+    // and (0, 0): position and polygon count, the switches, and lives, score and donuts.
+    char status_position[GAME_STATUS_LINE_SIZE] = "";
+    char status_switches[GAME_STATUS_LINE_SIZE] = "";
+    char status_score[GAME_STATUS_LINE_SIZE] = "";
+};
+
+// What lasts for one game: a new level carries it over, a new game starts it afresh.
+struct GameRecord {
+    int lives = 5;   // spare lives: the hit that finds 0 ends the game
+    int score = 0;
+    int donut_count = 0;
+};
+
+// The stingers wait with their downward speed already set: firing sets only x and z.
+const GameEntity STINGER_AT_REST = {0, 0, {0, 0, 0}, {0, -1, 0}, {0, 0, 0}, {}, 0};
+
+// What lasts for one level: the targets left (all four at 0 or below with the ship
+// active wins it), the ship and the volley, and the entity tables. Its defaults are
+// the start of every level: the ship respawning, both shots at rest with the up shot's
+// speed, the stingers at rest, the other tables empty until placed.
+struct LevelRecord {
+    int clouds_left = GAME_CLOUD_COUNT;
+    int balls_left = GAME_BALL_COUNT;
+    int bees_left = GAME_BEE_COUNT;
+    int donuts_left = GAME_DONUT_COUNT;
+    GameEntity ship = {SHIP_RESPAWNING, SHIP_RESPAWN_FRAMES, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {}, 0};
+    GameEntity up_shot = {0, 0, {0, 0, 0}, {0, 15, 0}, {0, 0, 0}, {}, 0};   // its state decides whether the volley lives
+    GameEntity forward_shot = {};
+    int jump_state = -1;     // -1 on the ground, 1 in a jump
+    int volley_state = -1;   // -1 none, 1 in flight
+    GameEntity balls[GAME_BALL_COUNT] = {};
+    GameEntity bees[GAME_BEE_COUNT] = {};
+    GameEntity stingers[GAME_BEE_COUNT] = {STINGER_AT_REST, STINGER_AT_REST, STINGER_AT_REST,
+                                           STINGER_AT_REST};
+    GameEntity clouds[GAME_CLOUD_COUNT] = {};
+    GameEntity donuts[GAME_DONUT_COUNT] = {};
+    int lightning_cloud = 0;   // the cloud whose bolt is being submitted
+};
+
+extern AppRecord app;
+extern GameRecord game;
+extern LevelRecord level;
+
+// One model per kind of thing, loaded once by start-up; every member of a kind
+// re-places the same object.
+extern MeshObject ship_mesh;
+extern MeshObject marker_mesh;
+extern MeshObject bee_mesh;
+extern MeshObject ball_mesh;
+extern MeshObject donut_mesh;
+extern MeshObject cloud_mesh;
+extern MeshObject lightning_mesh;
+extern MeshObject bullet_mesh;
+extern MeshObject stinger_mesh;
+
+// The scene's one camera and one render list (the list is rebuilt every frame).
+extern Camera camera;
+extern RenderList render_list;
+
+// ---- Entity kinds ------------------------------------------------------------------
+// Every kind of thing in the world, described once, in the order start-up loads their
+// meshes. Each has its mesh with the file and the load scale; the kinds with a table of
+// members also say how placement, drawing and the level's target counter treat them,
+// which rules run as a member is drawn, and what the replay trace writes of a member.
+enum {
+    KIND_SHIP = 0,
+    KIND_MARKER,
+    KIND_BEE,
+    KIND_BALL,
+    KIND_DONUT,
+    KIND_CLOUD,
+    KIND_LIGHTNING,
+    KIND_BULLET,
+    KIND_STINGER,
+    KIND_COUNT
+};
+
+enum { MESH_LOADER_PLG = 0, MESH_LOADER_COB = 1 };
+
+struct EntityKind {
+    const char* name;        // the mesh's name in the replay trace ("ship")
+    const char* mesh_path;   // exactly as the log names it
+    int loader;              // MESH_LOADER_*
+    float scale_x, scale_y, scale_z;
+    MeshObject* mesh;
+    // The members, for kinds that keep a table in the level record (null otherwise: the
+    // ship and the volley have records of their own, the lightning and the markers none).
+    GameEntity* members;
+    int count;
+    int* left;               // the level's counter of members still to clear, or null
+    // Placement (of the kinds Game_Reset places): the height, whether a velocity is drawn
+    // (after the position, x then z, and then the yaw from it), and the number of
+    // lightning phases drawn last (0: none).
+    float height;
+    int moves;
+    int phases;
+    // Drawing: turned by the member's yaw, or not; an optional test that lets only some
+    // active members be drawn; the rules run before and after each member is drawn.
+    int turned;
+    int (*drawn)(const GameEntity& member);
+    void (*before_drawing)(int index);
+    void (*after_drawing)(int index);
+    // The hit tests of this kind measure with its mesh's mean radius (1) or not (0).
+    int hit_by_mean_radius;
+    // Replay trace: the table's key and one letter per field of a member, from
+    // s state, c counter, x y z position, X Z velocity, r yaw, t track count; and the
+    // table's place among the trace's tables (-1: not written).
+    const char* trace_key;
+    const char* trace_fields;
+    int trace_order;
+};
+
+extern const EntityKind entity_kinds[KIND_COUNT];
+
+// ---- State machine and start-up -----------------------------------------------------
 // Every srand of the game goes through here.
 void Game_Seed(unsigned seed);
 
-// Restores every game global to its start-of-process value (Game_Init calls it first,
-// so that a test process may start the game more than once).
+// Puts every record, the meshes and the start-up's tables back to their start-of-process
+// values (Game_Init calls it first, so that a test process may start the game again).
 void Game_Reset_Globals();
 
-// A new game: target counts, lives, score and donuts, then the ship, the shots and the
-// world placed afresh (the camera, switches, lights and counters stay as they are).
+// A new game: the game's and the level's records afresh, then the world placed (the
+// camera, switches, lights and counters stay as they are).
 void Game_Reset();
 
 // Stages of the running frame, for profiling: when set, the hook is called as each
@@ -111,34 +283,6 @@ enum {
 typedef void (*GameStageHook)(int stage);
 extern GameStageHook game_stage_hook;
 
-// ---- Assets and start-up ---------------------------------------------------------
-// Sound slot ids, -1 until loaded.
-extern int snd_life_lost;
-extern int snd_donut;
-extern int snd_goodbye;
-extern int snd_fire;
-extern int snd_game_over;
-extern int snd_music;
-extern int snd_thunder;
-extern int snd_sting;
-extern int snd_squash;
-extern int snd_help;
-extern int snd_score;
-
-// One model per kind of thing; every member of a kind re-places the same object.
-extern MeshObject ship_mesh;
-extern MeshObject marker_mesh;
-extern MeshObject bee_mesh;
-extern MeshObject ball_mesh;
-extern MeshObject donut_mesh;
-extern MeshObject cloud_mesh;
-extern MeshObject lightning_mesh;
-extern MeshObject bullet_mesh;
-extern MeshObject stinger_mesh;
-
-extern Camera camera;
-extern RenderList render_list;
-
 int Load_Sounds();   // 1 all eleven loaded; 0 at the first failure (logged)
 int Load_Meshes();   // 1 all nine loaded; 0 at the first failure (logged)
 // Returns once the sound has played out (or at once for a slot without a sound, or
@@ -146,69 +290,20 @@ int Load_Meshes();   // 1 all nine loaded; 0 at the first failure (logged)
 int Wait_For_Sound(int id);
 
 // ---- Entities --------------------------------------------------------------------
-struct GameEntity {
-    int state;       // 1 present, 0 gone; the ship uses SHIP_*
-    int counter;     // lightning phase, stinger life, respawn frames, volley frames
-    Vector3 pos;
-    Vector3 vel;     // displacement per frame
-    Vector3 rot;     // degrees; only the yaw rot.y is ever set
-    Vector3 track[3];    // bees: the ship positions seen (x and z)
-    int track_count;     // bees: entries of track in use
-};
-
-enum {
-    GAME_BALL_COUNT = 5,
-    GAME_BEE_COUNT = 4,      // one stinger per bee, same index
-    GAME_CLOUD_COUNT = 7,
-    GAME_DONUT_COUNT = 6,
-    GAME_MARKER_ROWS = 26    // the marker field is 26 x 26
-};
-
-enum { WORLD_LIMIT = 4000 };   // the field spans -4000 ... 4000 in x and z
-
-extern GameEntity balls[GAME_BALL_COUNT];
-extern GameEntity bees[GAME_BEE_COUNT];
-extern GameEntity stingers[GAME_BEE_COUNT];
-extern GameEntity clouds[GAME_CLOUD_COUNT];
-extern GameEntity donuts[GAME_DONUT_COUNT];
-extern int lightning_cloud;   // the cloud whose bolt Submit_Lightning draws
-
-void Place_Balls();
-void Place_Bees();
-void Place_Clouds();
-void Place_Donuts();
-void Reset_Stingers();
+// Places every member of a kind afresh, drawing its random numbers in the kind's order.
+void Place_Kind(int kind);
 void Entity_Yaw_From_Velocity(GameEntity* entity);
 // Straight motion over the ground that turns back at the edge of the field.
 void Move_Bouncing(GameEntity* entity);
 void Move_Balls();
 void Move_Clouds();
 void Move_Stingers();
-void Submit_Bees();
-void Submit_Stingers();
-void Submit_Balls();
-void Submit_Donuts();
-void Submit_Clouds();
-void Submit_Lightning();
+// Puts every active member of a kind into the render list, with its rules.
+void Submit_Kind(int kind);
+void Submit_Lightning();   // the bolt under cloud level.lightning_cloud
 void Submit_Markers();
 
 // ---- Ship and shots --------------------------------------------------------------
-enum {
-    SHIP_DEAD = 0,
-    SHIP_ACTIVE = 1,
-    SHIP_RESPAWNING = 2
-};
-
-enum { SHIP_RESPAWN_FRAMES = 33 };
-
-extern GameEntity ship;
-extern GameEntity up_shot;        // its state decides whether the volley lives
-extern GameEntity forward_shot;
-extern float ship_speed;          // 75 with Space, else 15; set every frame
-extern float yaw_lead;            // -15 ... 15 degrees while turning
-extern int jump_state;            // -1 on the ground, 1 in a jump
-extern int volley_state;          // -1 none, 1 in flight
-
 void Steer_Ship();
 void Start_Jump();    // both evaluations of the jump key of one frame
 void Fire_Volley();
@@ -216,20 +311,16 @@ void Update_Shots();
 void Count_Down_Respawn();
 void Submit_Ship();
 void Submit_Shots();
-void Reset_Ship();
-void Reset_Shots();
 
 // ---- Rules of play ---------------------------------------------------------------
 void Lose_Life();
 void Update_Bees();   // move, shot test, tracking and firing, per bee
 void Fire_Stinger(int index);
-// The tests run right after a member was submitted (reach: ball radius + 46, taken
-// once per Submit_Balls).
+// The tests that run right after a member was drawn.
 void Test_Stinger_Hit(int index);
-void Test_Ball_Contact(int index, float reach);
+void Test_Ball_Contact(int index);
 void Test_Donut_Eaten(int index);
-void Test_Lightning_Strike(int index);
-void Test_Cloud_Shot(int index);
+void Test_Cloud_Hits(int index);   // lightning strike, then the up shot
 // Level won: ship active and every target gone.
 int Level_Is_Won();
 

@@ -86,9 +86,9 @@ void Do_Intro() {
         // Every key but Esc is ignored; the reset to 0 makes an Esc still held when the
         // game starts count from scratch before it opens the exit prompt.
         if (key_state[DIK_ESCAPE]) {
-            esc_count += 1;
-            if (esc_count > GAME_DEBOUNCE_LIMIT) {
-                esc_count = 0;
+            app.esc_count += 1;
+            if (app.esc_count > GAME_DEBOUNCE_LIMIT) {
+                app.esc_count = 0;
                 return;
             }
         }

@@ -7,13 +7,6 @@
 #include "input/input.h"
 #include "sound/sound.h"
 
-GameEntity ship;
-GameEntity up_shot;
-GameEntity forward_shot;
-float ship_speed = 0;
-float yaw_lead = 0;
-int jump_state = -1;
-int volley_state = -1;
 
 namespace {
 
@@ -33,41 +26,41 @@ inline int Key_Down(int code) { return key_state[code] != 0; }
 // One evaluation of the jump key; the first of a frame also needs the ship active.
 void Evaluate_Jump(int needs_active_ship) {
     if (!Key_Down(DIK_LCONTROL)) return;
-    action_count += 1;
-    if (action_count > GAME_DEBOUNCE_LIMIT && jump_state == -1 &&
-        (!needs_active_ship || ship.state == SHIP_ACTIVE)) {
-        action_count = 0;
-        jump_state = 1;
-        ship.vel.y = JUMP_SPEED;
-        ship.pos.y = camera.position.y - SHIP_BELOW;
+    app.action_count += 1;
+    if (app.action_count > GAME_DEBOUNCE_LIMIT && level.jump_state == -1 &&
+        (!needs_active_ship || level.ship.state == SHIP_ACTIVE)) {
+        app.action_count = 0;
+        level.jump_state = 1;
+        level.ship.vel.y = JUMP_SPEED;
+        level.ship.pos.y = camera.position.y - SHIP_BELOW;
     }
 }
 
 }  // namespace
 
 void Steer_Ship() {
-    ship_speed = Key_Down(DIK_SPACE) ? 75.0f : 15.0f;
+    app.ship_speed = Key_Down(DIK_SPACE) ? 75.0f : 15.0f;
     if (Key_Down(DIK_UP)) {
-        camera.position.x += Table_Sin(camera.angles.y) * ship_speed;
-        camera.position.z += Table_Cos(camera.angles.y) * ship_speed;
+        camera.position.x += Table_Sin(camera.angles.y) * app.ship_speed;
+        camera.position.z += Table_Cos(camera.angles.y) * app.ship_speed;
     }
     if (Key_Down(DIK_DOWN)) {
-        camera.position.x -= Table_Sin(camera.angles.y) * ship_speed;
-        camera.position.z -= Table_Cos(camera.angles.y) * ship_speed;
+        camera.position.x -= Table_Sin(camera.angles.y) * app.ship_speed;
+        camera.position.z -= Table_Cos(camera.angles.y) * app.ship_speed;
     }
     if (Key_Down(DIK_RIGHT)) {
         camera.angles.y += 3;
-        yaw_lead += 2;
-        if (yaw_lead > 15) yaw_lead = 15;
+        app.yaw_lead += 2;
+        if (app.yaw_lead > 15) app.yaw_lead = 15;
     }
     if (Key_Down(DIK_LEFT)) {
         camera.angles.y -= 3;
-        yaw_lead -= 2;
-        if (yaw_lead < -15) yaw_lead = -15;
-    } else if (yaw_lead > 0) {
-        yaw_lead -= 1;   // relaxes whenever Left is up, also while Right is held
-    } else if (yaw_lead < 0) {
-        yaw_lead += 1;
+        app.yaw_lead -= 2;
+        if (app.yaw_lead < -15) app.yaw_lead = -15;
+    } else if (app.yaw_lead > 0) {
+        app.yaw_lead -= 1;   // relaxes whenever Left is up, also while Right is held
+    } else if (app.yaw_lead < 0) {
+        app.yaw_lead += 1;
     }
 }
 
@@ -78,83 +71,83 @@ void Start_Jump() {
 
 void Fire_Volley() {
     if (!Key_Down(DIK_LMENU)) return;
-    action_count += 1;
-    if (action_count <= GAME_DEBOUNCE_LIMIT || volley_state != -1 || ship.state != SHIP_ACTIVE) {
+    app.action_count += 1;
+    if (app.action_count <= GAME_DEBOUNCE_LIMIT || level.volley_state != -1 || level.ship.state != SHIP_ACTIVE) {
         return;
     }
-    Sound_Play(snd_fire, SOUND_PLAY_ONCE, 0, 0, 0);
-    action_count = 0;
-    volley_state = 1;
-    float a = camera.angles.y + yaw_lead;
+    Sound_Play(app.snd_fire, SOUND_PLAY_ONCE, 0, 0, 0);
+    app.action_count = 0;
+    level.volley_state = 1;
+    float a = camera.angles.y + app.yaw_lead;
     float c = Table_Cos(a);
     float s = Table_Sin(a);
     // From where the previous frame placed the ship.
-    up_shot.pos.x = ship.pos.x + SHOT_OFFSET * s;
-    up_shot.pos.y = ship.pos.y + SHOT_OFFSET;
-    up_shot.pos.z = ship.pos.z + SHOT_OFFSET * c;
-    forward_shot.pos.x = ship.pos.x;
-    forward_shot.pos.y = ship.pos.y + SHOT_OFFSET;
-    forward_shot.pos.z = ship.pos.z;
-    up_shot.vel.y = SHOT_SPEED;
-    forward_shot.vel.x = SHOT_SPEED * s;
-    forward_shot.vel.z = SHOT_SPEED * c;
-    up_shot.state = 1;
-    forward_shot.state = 1;
-    up_shot.counter = VOLLEY_FRAMES;
+    level.up_shot.pos.x = level.ship.pos.x + SHOT_OFFSET * s;
+    level.up_shot.pos.y = level.ship.pos.y + SHOT_OFFSET;
+    level.up_shot.pos.z = level.ship.pos.z + SHOT_OFFSET * c;
+    level.forward_shot.pos.x = level.ship.pos.x;
+    level.forward_shot.pos.y = level.ship.pos.y + SHOT_OFFSET;
+    level.forward_shot.pos.z = level.ship.pos.z;
+    level.up_shot.vel.y = SHOT_SPEED;
+    level.forward_shot.vel.x = SHOT_SPEED * s;
+    level.forward_shot.vel.z = SHOT_SPEED * c;
+    level.up_shot.state = 1;
+    level.forward_shot.state = 1;
+    level.up_shot.counter = VOLLEY_FRAMES;
 }
 
 void Update_Shots() {
-    if (up_shot.state != 1) return;
-    up_shot.counter -= 1;
-    if (up_shot.counter > 0) {
-        up_shot.pos.y += up_shot.vel.y;
-        forward_shot.pos.z += forward_shot.vel.z;
-        forward_shot.pos.x += forward_shot.vel.x;
+    if (level.up_shot.state != 1) return;
+    level.up_shot.counter -= 1;
+    if (level.up_shot.counter > 0) {
+        level.up_shot.pos.y += level.up_shot.vel.y;
+        level.forward_shot.pos.z += level.forward_shot.vel.z;
+        level.forward_shot.pos.x += level.forward_shot.vel.x;
     } else {
-        up_shot.state = 0;
-        forward_shot.state = 0;
-        up_shot.counter = 0;
-        volley_state = -1;
+        level.up_shot.state = 0;
+        level.forward_shot.state = 0;
+        level.up_shot.counter = 0;
+        level.volley_state = -1;
     }
 }
 
 void Count_Down_Respawn() {
-    if (ship.state != SHIP_RESPAWNING) return;
-    ship.counter -= 1;
-    if (ship.counter == 0) ship.state = SHIP_ACTIVE;
+    if (level.ship.state != SHIP_RESPAWNING) return;
+    level.ship.counter -= 1;
+    if (level.ship.counter == 0) level.ship.state = SHIP_ACTIVE;
 }
 
 void Submit_Ship() {
-    if (ship.state != SHIP_ACTIVE) return;
+    if (level.ship.state != SHIP_ACTIVE) return;
     float h = camera.angles.y;
     Reset_Mesh(&ship_mesh);
-    ship.pos.x = camera.position.x + Table_Sin(h) * SHIP_AHEAD;
-    ship.pos.z = camera.position.z + Table_Cos(h) * SHIP_AHEAD;
-    if (jump_state == 1) {
-        ship.pos.y += ship.vel.y;
-        ship.vel.y += GRAVITY;
-        if (ship.pos.y <= -30) {
-            jump_state = -1;
-            ship.vel.y = 0;
-            ship.pos.y = -30;
+    level.ship.pos.x = camera.position.x + Table_Sin(h) * SHIP_AHEAD;
+    level.ship.pos.z = camera.position.z + Table_Cos(h) * SHIP_AHEAD;
+    if (level.jump_state == 1) {
+        level.ship.pos.y += level.ship.vel.y;
+        level.ship.vel.y += GRAVITY;
+        if (level.ship.pos.y <= -30) {
+            level.jump_state = -1;
+            level.ship.vel.y = 0;
+            level.ship.pos.y = -30;
         }
     } else {
-        ship.pos.y = camera.position.y - SHIP_BELOW;
+        level.ship.pos.y = camera.position.y - SHIP_BELOW;
     }
-    ship_mesh.position.x = ship.pos.x;
-    ship_mesh.position.y = ship.pos.y;
-    ship_mesh.position.z = ship.pos.z;
+    ship_mesh.position.x = level.ship.pos.x;
+    ship_mesh.position.y = level.ship.pos.y;
+    ship_mesh.position.z = level.ship.pos.z;
     Matrix4x4 rotation;
-    Build_Euler_Rotation(0, h + yaw_lead, 0, &rotation);
+    Build_Euler_Rotation(0, h + app.yaw_lead, 0, &rotation);
     Transform_Mesh(&ship_mesh, &rotation, VERTS_MODEL_TO_WORK, 1);
     Mesh_To_World(&ship_mesh, VERTS_WORK);
     Render_List_Add_Mesh(&render_list, &ship_mesh, 0, 0);   // never culled
 }
 
 void Submit_Shots() {
-    if (up_shot.state != 1) return;
+    if (level.up_shot.state != 1) return;
     // Both bullets ride on the up shot's life, whatever the forward shot's state.
-    const GameEntity* shots[2] = {&up_shot, &forward_shot};
+    const GameEntity* shots[2] = {&level.up_shot, &level.forward_shot};
     for (const GameEntity* shot : shots) {
         Reset_Mesh(&bullet_mesh);
         bullet_mesh.position.x = shot->pos.x;
@@ -168,15 +161,15 @@ void Submit_Shots() {
 }
 
 void Reset_Ship() {
-    memset(&ship, 0, sizeof ship);
-    ship.state = SHIP_RESPAWNING;
-    ship.counter = SHIP_RESPAWN_FRAMES;
-    jump_state = -1;
+    memset(&level.ship, 0, sizeof level.ship);
+    level.ship.state = SHIP_RESPAWNING;
+    level.ship.counter = SHIP_RESPAWN_FRAMES;
+    level.jump_state = -1;
 }
 
 void Reset_Shots() {
-    memset(&up_shot, 0, sizeof up_shot);
-    memset(&forward_shot, 0, sizeof forward_shot);
-    up_shot.vel.y = SHOT_SPEED;
-    volley_state = -1;
+    memset(&level.up_shot, 0, sizeof level.up_shot);
+    memset(&level.forward_shot, 0, sizeof level.forward_shot);
+    level.up_shot.vel.y = SHOT_SPEED;
+    level.volley_state = -1;
 }

@@ -18,41 +18,10 @@
 
 GameStageHook game_stage_hook = nullptr;
 const char* game_log_path = "Tavrelo.err";
-int game_state = GAME_STATE_START;
-int esc_count = GAME_DEBOUNCE_IDLE;
-int pause_count = GAME_DEBOUNCE_IDLE;
-int action_count = GAME_DEBOUNCE_IDLE;
-int toggle_count = GAME_DEBOUNCE_IDLE;
-int wireframe_on = -1;
-int backface_on = 1;
-int lighting_on = 1;
-int help_on = 1;
-int zsort_on = 1;
-int lives = 5;
-int score = 0;
-int donut_count = 0;
-float point_light_angle = 0;
-float spot_light_angle = 0;
 
-int clouds_left = 0;
-int balls_left = 0;
-int bees_left = 0;
-int donuts_left = 0;
-
-unsigned start_seed = 0;
-unsigned last_seed = 0;
-
-int snd_life_lost = -1;
-int snd_donut = -1;
-int snd_goodbye = -1;
-int snd_fire = -1;
-int snd_game_over = -1;
-int snd_music = -1;
-int snd_thunder = -1;
-int snd_sting = -1;
-int snd_squash = -1;
-int snd_help = -1;
-int snd_score = -1;
+AppRecord app;
+GameRecord game;
+LevelRecord level;
 
 MeshObject ship_mesh;
 MeshObject marker_mesh;
@@ -67,11 +36,6 @@ MeshObject stinger_mesh;
 Camera camera;
 RenderList render_list;
 
-// Formatted into these fixed buffers every frame (no allocation).
-char status_position[GAME_STATUS_LINE_SIZE];
-char status_switches[GAME_STATUS_LINE_SIZE];
-char status_score[GAME_STATUS_LINE_SIZE];
-
 namespace {
 
 // Sky and ground of every play frame, as packed pixels (rows 0 ... 383 and 384 ... 766).
@@ -82,9 +46,6 @@ const int STATUS_COLOR = 0x00FF00;   // 0x00BBGGRR: green
 const int PROMPT_COLOR = 0xFFFFFF;
 const int PROMPT_X = 724, PROMPT_Y = 738;
 
-// 1 once the pause screen of the current pause has been drawn.
-int pause_screen_drawn = 0;
-
 // Which device start-up could not open, reported once the log is open.
 enum { DEVICE_ALL_OPEN = 0, DEVICE_NO_DISPLAY, DEVICE_NO_KEYBOARD };
 
@@ -94,43 +55,22 @@ struct SoundAsset {
 };
 
 const SoundAsset SOUND_ASSETS[] = {
-    {"VEKsound/vekDoh.WAV", &snd_life_lost},
-    {"VEKsound/vekMmmDonuts.WAV", &snd_donut},
-    {"VEKsound/vekOutAHere.WAV", &snd_goodbye},
-    {"VEKsound/vekPop.WAV", &snd_fire},
-    {"VEKsound/vekAwwCrap.WAV", &snd_game_over},
-    {"VEKsound/STARSNG.WAV", &snd_music},
-    {"VEKsound/VEKthunder.WAV", &snd_thunder},
-    {"VEKsound/VEKbeeBuzz.WAV", &snd_sting},
-    {"VEKsound/VEKpurple.WAV", &snd_squash},
-    {"VEKsound/VEKcompDoThat.WAV", &snd_help},
-    {"VEKsound/VEKwooHoo.WAV", &snd_score},
+    {"VEKsound/vekDoh.WAV", &app.snd_life_lost},
+    {"VEKsound/vekMmmDonuts.WAV", &app.snd_donut},
+    {"VEKsound/vekOutAHere.WAV", &app.snd_goodbye},
+    {"VEKsound/vekPop.WAV", &app.snd_fire},
+    {"VEKsound/vekAwwCrap.WAV", &app.snd_game_over},
+    {"VEKsound/STARSNG.WAV", &app.snd_music},
+    {"VEKsound/VEKthunder.WAV", &app.snd_thunder},
+    {"VEKsound/VEKbeeBuzz.WAV", &app.snd_sting},
+    {"VEKsound/VEKpurple.WAV", &app.snd_squash},
+    {"VEKsound/VEKcompDoThat.WAV", &app.snd_help},
+    {"VEKsound/VEKwooHoo.WAV", &app.snd_score},
 };
-
-enum { MESH_LOADER_PLG = 0, MESH_LOADER_COB = 1 };
 
 // The COB files are exported z up with counter-clockwise faces; these flags bring
 // them to the engine's y up and clockwise front faces.
 const int COB_GAME_FLAGS = COB_SWAP_YZ | COB_INVERT_WINDING;
-
-struct MeshAsset {
-    const char* path;
-    int loader;
-    float scale_x, scale_y, scale_z;
-    MeshObject* mesh;
-};
-
-const MeshAsset MESH_ASSETS[] = {
-    {"VEKmesh/tank2.PLG", MESH_LOADER_PLG, 0.75f, 0.75f, 0.75f, &ship_mesh},
-    {"VEKmesh/marker1.PLG", MESH_LOADER_PLG, 3, 3, 3, &marker_mesh},
-    {"VEKmesh/bee.PLG", MESH_LOADER_PLG, 3, 3, 3, &bee_mesh},
-    {"VEKmesh/ball.COB", MESH_LOADER_COB, 8, 4, 4, &ball_mesh},
-    {"VEKmesh/donut.COB", MESH_LOADER_COB, 2, 2, 2, &donut_mesh},
-    {"VEKmesh/cloud.COB", MESH_LOADER_COB, 60, 24, 24, &cloud_mesh},
-    {"VEKmesh/lightning.PLG", MESH_LOADER_PLG, 3, 13, 3, &lightning_mesh},
-    {"VEKmesh/bullet.COB", MESH_LOADER_COB, 1, 1, 1, &bullet_mesh},
-    {"VEKmesh/stinger.COB", MESH_LOADER_COB, 2, 2, 2, &stinger_mesh},
-};
 
 // The twenty keys whose release returns every debounce counter to its idle value.
 const int DEBOUNCED_KEYS[] = {
@@ -146,10 +86,10 @@ struct SoundKey {
 };
 
 const SoundKey SOUND_KEYS[] = {
-    {DIK_1, &snd_goodbye}, {DIK_2, &snd_fire}, {DIK_3, &snd_life_lost},
-    {DIK_4, &snd_donut}, {DIK_5, &snd_game_over}, {DIK_6, &snd_thunder},
-    {DIK_7, &snd_sting}, {DIK_8, &snd_squash}, {DIK_9, &snd_music},
-    {DIK_0, &snd_help}, {DIK_MINUS, &snd_score},
+    {DIK_1, &app.snd_goodbye}, {DIK_2, &app.snd_fire}, {DIK_3, &app.snd_life_lost},
+    {DIK_4, &app.snd_donut}, {DIK_5, &app.snd_game_over}, {DIK_6, &app.snd_thunder},
+    {DIK_7, &app.snd_sting}, {DIK_8, &app.snd_squash}, {DIK_9, &app.snd_music},
+    {DIK_0, &app.snd_help}, {DIK_MINUS, &app.snd_score},
 };
 
 inline int Key_Down(int code) { return key_state[code] != 0; }
@@ -172,10 +112,10 @@ void Idle_Reset_Counters() {
     for (int key : DEBOUNCED_KEYS) {
         if (Key_Down(key)) return;
     }
-    esc_count = GAME_DEBOUNCE_IDLE;
-    pause_count = GAME_DEBOUNCE_IDLE;
-    action_count = GAME_DEBOUNCE_IDLE;
-    toggle_count = GAME_DEBOUNCE_IDLE;
+    app.esc_count = GAME_DEBOUNCE_IDLE;
+    app.pause_count = GAME_DEBOUNCE_IDLE;
+    app.action_count = GAME_DEBOUNCE_IDLE;
+    app.toggle_count = GAME_DEBOUNCE_IDLE;
 }
 
 void Switch_Light(int index) {
@@ -185,42 +125,42 @@ void Switch_Light(int index) {
 // The view and light toggles, in their fixed order; all share toggle_count, so of
 // several held together only the first fires in a frame.
 void Apply_Toggles() {
-    if (Counted_Press(Key_Down(DIK_W), &toggle_count)) {
-        wireframe_on = -wireframe_on;
+    if (Counted_Press(Key_Down(DIK_W), &app.toggle_count)) {
+        app.wireframe_on = -app.wireframe_on;
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_B), &toggle_count)) {
-        backface_on = -backface_on;
+    if (Counted_Press(Key_Down(DIK_B), &app.toggle_count)) {
+        app.backface_on = -app.backface_on;
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_L), &toggle_count)) {
-        lighting_on = -lighting_on;
+    if (Counted_Press(Key_Down(DIK_L), &app.toggle_count)) {
+        app.lighting_on = -app.lighting_on;
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_A), &toggle_count)) {
+    if (Counted_Press(Key_Down(DIK_A), &app.toggle_count)) {
         Switch_Light(0);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_I), &toggle_count)) {
+    if (Counted_Press(Key_Down(DIK_I), &app.toggle_count)) {
         Switch_Light(1);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_O), &toggle_count)) {
+    if (Counted_Press(Key_Down(DIK_O), &app.toggle_count)) {
         Switch_Light(2);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_S), &toggle_count)) {
+    if (Counted_Press(Key_Down(DIK_S), &app.toggle_count)) {
         Switch_Light(3);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_H), &toggle_count)) {
-        help_on = -help_on;
-        if (help_on == 1 && Sound_Status(snd_help) == 0) {
-            Sound_Play(snd_help, SOUND_PLAY_ONCE, 0, 0, 0);
+    if (Counted_Press(Key_Down(DIK_H), &app.toggle_count)) {
+        app.help_on = -app.help_on;
+        if (app.help_on == 1 && Sound_Status(app.snd_help) == 0) {
+            Sound_Play(app.snd_help, SOUND_PLAY_ONCE, 0, 0, 0);
         }
     }
-    if (Counted_Press(Key_Down(DIK_Z), &toggle_count)) {
-        zsort_on = -zsort_on;
+    if (Counted_Press(Key_Down(DIK_Z), &app.toggle_count)) {
+        app.zsort_on = -app.zsort_on;
         Clock_Wait(100);
     }
 }
@@ -234,37 +174,37 @@ void Apply_Sound_Keys() {
 }
 
 void Orbit_Lights() {
-    lights[2].position.x = Table_Cos(point_light_angle) * 4000;
+    lights[2].position.x = Table_Cos(app.point_light_angle) * 4000;
     lights[2].position.y = 200;
-    lights[2].position.z = Table_Sin(point_light_angle) * 4000;
-    point_light_angle += 3;
-    if (point_light_angle > 360) point_light_angle = 0;
+    lights[2].position.z = Table_Sin(app.point_light_angle) * 4000;
+    app.point_light_angle += 3;
+    if (app.point_light_angle > 360) app.point_light_angle = 0;
 
-    lights[3].position.x = Table_Cos(spot_light_angle) * 2000;
+    lights[3].position.x = Table_Cos(app.spot_light_angle) * 2000;
     lights[3].position.y = 200;
-    lights[3].position.z = Table_Sin(spot_light_angle) * 2000;
-    spot_light_angle -= 5;
-    if (spot_light_angle < 0) spot_light_angle = 360;
+    lights[3].position.z = Table_Sin(app.spot_light_angle) * 2000;
+    app.spot_light_angle -= 5;
+    if (app.spot_light_angle < 0) app.spot_light_angle = 360;
 }
 
 // "%-07.7d": the '-' makes printf ignore the '0' flag; the precision pads with zeros.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
 void Draw_Status_Lines() {
-    snprintf(status_position, sizeof status_position,
+    snprintf(app.status_position, sizeof app.status_position,
              "pos:[%f, %f, %f] heading:[%f] elev:[%f], polys[%d]",
              camera.position.x, camera.position.y, camera.position.z,
              camera.angles.y, camera.angles.x, triangle_calls);
-    snprintf(status_switches, sizeof status_switches,
+    snprintf(app.status_switches, sizeof app.status_switches,
              "Lighting [%s]: Ambient=%d, Infinite=%d, pOint=%d, Spot=%d | Zsort [%s], BckFceRM [%s] WireFrame [%s]",
-             On_Off(lighting_on), lights[0].state, lights[1].state, lights[2].state,
-             lights[3].state, On_Off(zsort_on), On_Off(backface_on), On_Off(wireframe_on));
-    snprintf(status_score, sizeof status_score,
+             On_Off(app.lighting_on), lights[0].state, lights[1].state, lights[2].state,
+             lights[3].state, On_Off(app.zsort_on), On_Off(app.backface_on), On_Off(app.wireframe_on));
+    snprintf(app.status_score, sizeof app.status_score,
              "%s  Lives:%-07.7d  Score:%-07.7d  Donuts:%-07.7d",
-             "Press ESC to exit.  Press <H> for Help.", lives, score, donut_count);
-    Print_Text_Gdi(status_position, 0, 748, STATUS_COLOR, back_surface);
-    Print_Text_Gdi(status_switches, 0, 734, STATUS_COLOR, back_surface);
-    Print_Text_Gdi(status_score, 0, 0, STATUS_COLOR, back_surface);
+             "Press ESC to exit.  Press <H> for Help.", game.lives, game.score, game.donut_count);
+    Print_Text_Gdi(app.status_position, 0, 748, STATUS_COLOR, back_surface);
+    Print_Text_Gdi(app.status_switches, 0, 734, STATUS_COLOR, back_surface);
+    Print_Text_Gdi(app.status_score, 0, 0, STATUS_COLOR, back_surface);
 }
 #pragma GCC diagnostic pop
 
@@ -275,8 +215,8 @@ inline void Stage(int stage) {
 void Run_Frame() {
     // 1-4: the tune, the frame's mark, sky and ground.
     Stage(GAME_STAGE_FILLS);
-    if (Sound_Status(snd_music) == 0) {
-        Sound_Play(snd_music, SOUND_PLAY_LOOPING, 0, 0, 0);
+    if (Sound_Status(app.snd_music) == 0) {
+        Sound_Play(app.snd_music, SOUND_PLAY_LOOPING, 0, 0, 0);
     }
     Clock_Mark();
     Surface_Fill(back_surface, 0, nullptr);
@@ -290,7 +230,7 @@ void Run_Frame() {
     Idle_Reset_Counters();
     Keyboard_Poll();
     if (Level_Is_Won()) {
-        game_state = GAME_STATE_LEVEL_WON;
+        app.game_state = GAME_STATE_LEVEL_WON;
     }
 
     // 8-12: the player's input.
@@ -314,23 +254,23 @@ void Run_Frame() {
     // 16: the scene, with the hit tests as each member is placed.
     Stage(GAME_STAGE_SUBMIT);
     Submit_Ship();
-    Submit_Bees();
-    Submit_Stingers();
-    Submit_Balls();
-    Submit_Donuts();
-    Submit_Clouds();
+    Submit_Kind(KIND_BEE);
+    Submit_Kind(KIND_STINGER);
+    Submit_Kind(KIND_BALL);
+    Submit_Kind(KIND_DONUT);
+    Submit_Kind(KIND_CLOUD);
     Submit_Shots();
     Submit_Markers();
 
     // 17-21: the render list's stages.
     Stage(GAME_STAGE_BACKFACE);
-    if (backface_on == 1) Render_List_Mark_Back_Faces(&render_list, &camera);
+    if (app.backface_on == 1) Render_List_Mark_Back_Faces(&render_list, &camera);
     Stage(GAME_STAGE_LIGHTING);
-    if (lighting_on == 1) Light_Render_List16(&render_list, lights, 4);
+    if (app.lighting_on == 1) Light_Render_List16(&render_list, lights, 4);
     Stage(GAME_STAGE_CAMERA);
     Render_List_To_Camera(&render_list, &camera);
     Stage(GAME_STAGE_SORT);
-    if (zsort_on == 1) Render_List_Sort(&render_list, SORT_MEAN_Z);
+    if (app.zsort_on == 1) Render_List_Sort(&render_list, SORT_MEAN_Z);
     Stage(GAME_STAGE_PROJECT);
     Render_List_Project(&render_list, &camera);
     Render_List_To_Screen(&render_list, &camera);
@@ -342,7 +282,7 @@ void Run_Frame() {
     Back_Buffer_Lock();
     triangle_calls = 0;
     if (back_lock.pixels) {
-        if (wireframe_on == 1) {
+        if (app.wireframe_on == 1) {
             Render_List_Draw_Wire(&render_list, back_lock.pixels, back_lock.pitch);
         } else {
             Render_List_Draw_Solid(&render_list, back_lock.pixels, back_lock.pitch);
@@ -350,31 +290,31 @@ void Run_Frame() {
     }
     Back_Buffer_Unlock();
     Stage(GAME_STAGE_HELP);
-    if (help_on == 1) Show_Help(255, 255, 255, 3);
+    if (app.help_on == 1) Show_Help(255, 255, 255, 3);
     Stage(GAME_STAGE_PRESENT);
     Display_Present();
     Stage(GAME_STAGE_END);
     Clock_Wait(33);
 
     // 29: the keys that leave the running state.
-    if (Counted_Press(Key_Down(DIK_ESCAPE), &esc_count)) {
-        game_state = GAME_STATE_EXIT_PROMPT;
-        Sound_Stop(snd_music);
-    } else if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &pause_count)) {
-        game_state = GAME_STATE_PAUSED;
-        Sound_Stop(snd_music);
+    if (Counted_Press(Key_Down(DIK_ESCAPE), &app.esc_count)) {
+        app.game_state = GAME_STATE_EXIT_PROMPT;
+        Sound_Stop(app.snd_music);
+    } else if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &app.pause_count)) {
+        app.game_state = GAME_STATE_PAUSED;
+        Sound_Stop(app.snd_music);
     } else if (Key_Down(DIK_R)) {
-        game_state = GAME_STATE_RESTART_PROMPT;
-        Sound_Stop(snd_music);
+        app.game_state = GAME_STATE_RESTART_PROMPT;
+        Sound_Stop(app.snd_music);
     }
 
     // The pause screen and the prompts draw their line over the picture just shown. The
     // flip pair's other image still holds the frame before it, so it takes a copy of the
     // shown one first; otherwise the prompt would appear over an older frame and the
     // pause screen would alternate between the two.
-    if (game_state != GAME_STATE_RUNNING) {
+    if (app.game_state != GAME_STATE_RUNNING) {
         Display_Copy_Shown();
-        pause_screen_drawn = 0;
+        app.pause_screen_drawn = 0;
     }
 }
 
@@ -405,16 +345,16 @@ void Run_Paused() {
     // The pause line goes over the held picture once; every later paused frame shows that
     // same picture again (its copy in the other image of the flip pair), since drawing the
     // line's soft edges over themselves would thicken them from one frame to the next.
-    if (!pause_screen_drawn) {
+    if (!app.pause_screen_drawn) {
         Show_Prompt("Game Paused - P to return to game.");
-        pause_screen_drawn = 1;
+        app.pause_screen_drawn = 1;
     } else {
         Display_Copy_Shown();
         Display_Present();
     }
     Keyboard_Poll();
-    if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &pause_count)) {
-        game_state = GAME_STATE_RUNNING;
+    if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &app.pause_count)) {
+        app.game_state = GAME_STATE_RUNNING;
     }
     // No wait of its own: the presentation, held to the display's refresh, paces it.
 }
@@ -423,10 +363,10 @@ void Run_Restart_Prompt() {
     Show_Prompt("Restart Game? Y/N");
     int answer = Wait_For_Answer(ANSWER_N_FIRST, 2);
     if (answer == 0) {
-        game_state = GAME_STATE_RUNNING;
+        app.game_state = GAME_STATE_RUNNING;
     } else if (answer == 1) {
-        game_state = GAME_STATE_RESTART;
-        Sound_Stop(snd_music);
+        app.game_state = GAME_STATE_RESTART;
+        Sound_Stop(app.snd_music);
     }
 }
 
@@ -434,49 +374,49 @@ void Run_Exit_Prompt() {
     Show_Prompt("Exit game? Y/N");
     int answer = Wait_For_Answer(ANSWER_Y_FIRST, 2);
     if (answer == 0) {
-        game_state = GAME_STATE_EXITING;
-        Sound_Stop(snd_music);
+        app.game_state = GAME_STATE_EXITING;
+        Sound_Stop(app.snd_music);
     } else if (answer == 1) {
-        game_state = GAME_STATE_RUNNING;
+        app.game_state = GAME_STATE_RUNNING;
     }
 }
 
 void Run_Game_Over() {
-    Sound_Play(snd_game_over, SOUND_PLAY_ONCE, 0, 0, 0);
+    Sound_Play(app.snd_game_over, SOUND_PLAY_ONCE, 0, 0, 0);
     Show_Prompt("Game Over.  Play Again? Y/N");
     int answer = Wait_For_Answer(ANSWER_N_FIRST, 2);
     if (answer == 0) {
-        game_state = GAME_STATE_EXITING;
-        Sound_Stop(snd_music);
+        app.game_state = GAME_STATE_EXITING;
+        Sound_Stop(app.snd_music);
     } else if (answer == 1) {
-        game_state = GAME_STATE_RESTART;
+        app.game_state = GAME_STATE_RESTART;
     }
 }
 
 void Run_Level_Won() {
-    Sound_Play(snd_score, SOUND_PLAY_ONCE, 0, 0, 0);
-    Wait_For_Sound(snd_score);
+    Sound_Play(app.snd_score, SOUND_PLAY_ONCE, 0, 0, 0);
+    Wait_For_Sound(app.snd_score);
     Show_Prompt("Level Won - Hit Esc to continue.");
     if (Wait_For_Answer(ANSWER_ESC, 1) == 0) {
-        esc_count = 0;
-        game_state = GAME_STATE_NEXT_LEVEL;
+        app.esc_count = 0;
+        app.game_state = GAME_STATE_NEXT_LEVEL;
     }
 }
 
 void Run_Exiting() {
-    Sound_Play(snd_goodbye, SOUND_PLAY_ONCE, 0, 0, 0);
-    Wait_For_Sound(snd_goodbye);
+    Sound_Play(app.snd_goodbye, SOUND_PLAY_ONCE, 0, 0, 0);
+    Wait_For_Sound(app.snd_goodbye);
     Platform_Request_Quit();
-    game_state = GAME_STATE_DONE;
+    app.game_state = GAME_STATE_DONE;
 }
 
 void Run_Next_Level() {
-    int kept_score = score, kept_donuts = donut_count, kept_lives = lives;
+    int kept_score = game.score, kept_donuts = game.donut_count, kept_lives = game.lives;
     Game_Reset();
-    score = kept_score;
-    donut_count = kept_donuts;
-    lives = kept_lives;
-    game_state = GAME_STATE_RUNNING;
+    game.score = kept_score;
+    game.donut_count = kept_donuts;
+    game.lives = kept_lives;
+    app.game_state = GAME_STATE_RUNNING;
 }
 
 void Write_Start_Line() {
@@ -565,41 +505,18 @@ void Init_Lights() {
 }  // namespace
 
 void Game_Seed(unsigned seed) {
-    last_seed = seed;
+    app.last_seed = seed;
     srand(seed);
 }
 
 void Game_Reset_Globals() {
-    game_state = GAME_STATE_START;
-    esc_count = pause_count = action_count = toggle_count = GAME_DEBOUNCE_IDLE;
-    wireframe_on = -1;
-    backface_on = 1;
-    lighting_on = 1;
-    help_on = 1;
-    zsort_on = 1;
-    lives = 5;
-    score = 0;
-    donut_count = 0;
-    point_light_angle = 0;
-    spot_light_angle = 0;
-    pause_screen_drawn = 0;
-    clouds_left = balls_left = bees_left = donuts_left = 0;
-    for (const SoundAsset& sa : SOUND_ASSETS) *sa.slot = -1;
-    memset(&ship, 0, sizeof ship);
-    memset(&up_shot, 0, sizeof up_shot);
-    memset(&forward_shot, 0, sizeof forward_shot);
-    ship_speed = 0;
-    yaw_lead = 0;
-    jump_state = -1;
-    volley_state = -1;
-    memset(balls, 0, sizeof balls);
-    memset(bees, 0, sizeof bees);
-    memset(stingers, 0, sizeof stingers);
-    memset(clouds, 0, sizeof clouds);
-    memset(donuts, 0, sizeof donuts);
-    lightning_cloud = 0;
-    for (const MeshAsset& ma : MESH_ASSETS) memset(ma.mesh, 0, sizeof *ma.mesh);
+    static const AppRecord app_defaults;
+    app = app_defaults;   // a copy of the defaults, not a temporary: the record is large
+    game = GameRecord{};
+    level = LevelRecord{};
+    for (const EntityKind& kind : entity_kinds) memset(kind.mesh, 0, sizeof *kind.mesh);
     render_list.poly_count = 0;
+    num_materials = 0;   // every start-up appends the COB meshes' materials
 }
 
 int Load_Sounds() {
@@ -616,13 +533,13 @@ int Load_Sounds() {
 int Load_Meshes() {
     Vector4 scale, position;
     Vector4_Zero_Point(&position);
-    for (const MeshAsset& ma : MESH_ASSETS) {
-        Vector4_Set_Point(&scale, ma.scale_x, ma.scale_y, ma.scale_z);
-        int loaded = ma.loader == MESH_LOADER_PLG
-                         ? Load_Mesh_PLG(ma.mesh, ma.path, &scale, &position)
-                         : Load_Mesh_COB(ma.mesh, ma.path, &scale, &position, COB_GAME_FLAGS);
+    for (const EntityKind& kind : entity_kinds) {
+        Vector4_Set_Point(&scale, kind.scale_x, kind.scale_y, kind.scale_z);
+        int loaded = kind.loader == MESH_LOADER_PLG
+                         ? Load_Mesh_PLG(kind.mesh, kind.mesh_path, &scale, &position)
+                         : Load_Mesh_COB(kind.mesh, kind.mesh_path, &scale, &position, COB_GAME_FLAGS);
         if (!loaded) {
-            Report_Missing_File(ma.path, __FILE__, __LINE__);
+            Report_Missing_File(kind.mesh_path, __FILE__, __LINE__);
             return 0;
         }
     }
@@ -641,20 +558,15 @@ int Wait_For_Sound(int id) {
 }
 
 void Game_Reset() {
-    clouds_left = GAME_CLOUD_COUNT;
-    balls_left = GAME_BALL_COUNT;
-    bees_left = GAME_BEE_COUNT;
-    donuts_left = GAME_DONUT_COUNT;
-    lives = 5;
-    score = 0;
-    donut_count = 0;
-    Reset_Ship();
-    Reset_Shots();
-    Place_Bees();
-    Reset_Stingers();
-    Place_Balls();
-    Place_Donuts();
-    Place_Clouds();
+    // The level's defaults are its start: the targets' counts, the ship respawning, both
+    // shots and every stinger at rest.
+    level = LevelRecord{};
+    game = GameRecord{};
+    // Placement draws random numbers in this order.
+    Place_Kind(KIND_BEE);
+    Place_Kind(KIND_BALL);
+    Place_Kind(KIND_DONUT);
+    Place_Kind(KIND_CLOUD);
 }
 
 int Game_Init() {
@@ -671,8 +583,8 @@ int Game_Init() {
         Music_Open();
     }
 
-    start_seed = Clock_Mark();
-    Game_Seed(start_seed);
+    app.start_seed = Clock_Mark();
+    Game_Seed(app.start_seed);
 
     const char* device_message = missing_device == DEVICE_NO_DISPLAY    ? "Can't open the display."
                                  : missing_device == DEVICE_NO_KEYBOARD ? "Can't open the keyboard."
@@ -722,11 +634,11 @@ int Game_Init() {
 }
 
 int Game_Frame() {
-    switch (game_state) {
+    switch (app.game_state) {
     case GAME_STATE_START:
     case GAME_STATE_RESTART:
         Game_Reset();
-        game_state = GAME_STATE_RUNNING;
+        app.game_state = GAME_STATE_RUNNING;
         break;
     case GAME_STATE_NEXT_LEVEL:
         Run_Next_Level();

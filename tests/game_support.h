@@ -78,11 +78,11 @@ inline uint32_t Sound_Ms(int id) { return (uint32_t)((long long)sound_slots[id].
 // Everything but the ship leaves the world; the level's target counters stay as they
 // are, so the level is not won by this.
 inline void Clear_World() {
-    for (GameEntity& e : balls) e.state = 0;
-    for (GameEntity& e : bees) e.state = 0;
-    for (GameEntity& e : stingers) e.state = 0;
-    for (GameEntity& e : clouds) e.state = 0;
-    for (GameEntity& e : donuts) e.state = 0;
+    for (GameEntity& e : level.balls) e.state = 0;
+    for (GameEntity& e : level.bees) e.state = 0;
+    for (GameEntity& e : level.stingers) e.state = 0;
+    for (GameEntity& e : level.clouds) e.state = 0;
+    for (GameEntity& e : level.donuts) e.state = 0;
 }
 
 // Puts one member at a place, standing still.
@@ -155,7 +155,7 @@ protected:
     // frame starts from released keys.
     void Start_Playing() {
         Game_Frame();
-        ASSERT_EQ(game_state, GAME_STATE_RUNNING);
+        ASSERT_EQ(app.game_state, GAME_STATE_RUNNING);
         Game_Frame();
     }
 
@@ -163,8 +163,8 @@ protected:
     void Until_Ship_Active() {
         Start_Playing();
         Clear_World();
-        for (int i = 0; i < 40 && ship.state != SHIP_ACTIVE; i++) Game_Frame();
-        ASSERT_EQ(ship.state, SHIP_ACTIVE);
+        for (int i = 0; i < 40 && level.ship.state != SHIP_ACTIVE; i++) Game_Frame();
+        ASSERT_EQ(level.ship.state, SHIP_ACTIVE);
         Game_Frame();   // places the active ship
     }
 };

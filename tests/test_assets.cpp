@@ -322,8 +322,8 @@ TEST(GameSounds, AllElevenLoadIntoTheirSlots) {
     Headless_Reset();
     ASSERT_EQ(Sound_Open(), 1);
     ASSERT_EQ(In_Assets_Dir([] { return Load_Sounds(); }), 1);
-    const int slots[] = {snd_life_lost, snd_donut, snd_goodbye, snd_fire,  snd_game_over, snd_music,
-                         snd_thunder,   snd_sting, snd_squash,  snd_help, snd_score};
+    const int slots[] = {app.snd_life_lost, app.snd_donut, app.snd_goodbye, app.snd_fire,  app.snd_game_over, app.snd_music,
+                         app.snd_thunder,   app.snd_sting, app.snd_squash,  app.snd_help, app.snd_score};
     for (int i = 0; i < 11; i++) {
         SCOPED_TRACE(SOUNDS[i].file);
         EXPECT_EQ(slots[i], i);

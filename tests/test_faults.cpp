@@ -124,14 +124,14 @@ TEST_F(Faults, NoSoundDeviceStillEndsEverySoundInTime) {
     Hold({DIK_ESCAPE});
     ASSERT_EQ(Game_Init(), 1);
     Hold({});
-    ASSERT_GE(snd_goodbye, 0);
+    ASSERT_GE(app.snd_goodbye, 0);
     uint32_t before = Headless_Peek_Ticks();
-    Sound_Play(snd_goodbye, 0, 0, 0, 0);
-    Wait_For_Sound(snd_goodbye);
+    Sound_Play(app.snd_goodbye, 0, 0, 0, 0);
+    Wait_For_Sound(app.snd_goodbye);
     uint32_t waited = Headless_Peek_Ticks() - before;
-    EXPECT_GE(waited + 2, Sound_Ms(snd_goodbye));
-    EXPECT_LE(waited, Sound_Ms(snd_goodbye) + 10);
-    EXPECT_EQ(Sound_Status(snd_goodbye), 0);
+    EXPECT_GE(waited + 2, Sound_Ms(app.snd_goodbye));
+    EXPECT_LE(waited, Sound_Ms(app.snd_goodbye) + 10);
+    EXPECT_EQ(Sound_Status(app.snd_goodbye), 0);
     Game_Shutdown();
 }
 

@@ -32,14 +32,14 @@ class GamePlay : public GameRun {};
 TEST_F(GamePlay, FirstCallResetsTheGameAndTheSecondDrawsItWithTheHelpOverlay) {
     ASSERT_EQ(Headless_Presentations(), 1);   // the intro
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RUNNING);
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
     EXPECT_EQ(Headless_Presentations(), 1) << "the resetting call draws nothing";
-    EXPECT_EQ(ship.state, SHIP_RESPAWNING);
-    EXPECT_EQ(ship.counter, 33);
-    EXPECT_EQ(lives, 5);
-    EXPECT_EQ(balls_left + bees_left + clouds_left + donuts_left, 22);
-    for (const GameEntity& b : balls) EXPECT_EQ(b.state, 1);
-    for (const GameEntity& c : clouds) EXPECT_EQ(c.pos.y, 160);
+    EXPECT_EQ(level.ship.state, SHIP_RESPAWNING);
+    EXPECT_EQ(level.ship.counter, 33);
+    EXPECT_EQ(game.lives, 5);
+    EXPECT_EQ(level.balls_left + level.bees_left + level.clouds_left + level.donuts_left, 22);
+    for (const GameEntity& b : level.balls) EXPECT_EQ(b.state, 1);
+    for (const GameEntity& c : level.clouds) EXPECT_EQ(c.pos.y, 160);
 
     Game_Frame();
     ASSERT_EQ(Headless_Presentations(), 2);
@@ -54,7 +54,7 @@ TEST_F(GamePlay, FirstCallResetsTheGameAndTheSecondDrawsItWithTheHelpOverlay) {
 
     Hold({DIK_H});
     Game_Frame();
-    EXPECT_EQ(help_on, -1);
+    EXPECT_EQ(app.help_on, -1);
     EXPECT_EQ(Count_Pixels(WHITE_565, 0, 50, 900, 380), 0) << "help switched off";
 }
 
@@ -66,22 +66,22 @@ TEST_F(GamePlay, StatusLinesShowPositionSwitchesAndSevenDigitCounts) {
     snprintf(expected, sizeof expected,
              "pos:[0.000000, 40.000000, 0.000000] heading:[0.000000] elev:[0.000000], polys[%d]",
              previous_polys);
-    EXPECT_STREQ(status_position, expected) << "the count is the previous frame's";
-    EXPECT_STREQ(status_switches,
+    EXPECT_STREQ(app.status_position, expected) << "the count is the previous frame's";
+    EXPECT_STREQ(app.status_switches,
                  "Lighting [ON]: Ambient=1, Infinite=1, pOint=1, Spot=1 | Zsort [ON], BckFceRM [ON] WireFrame [OFF]");
-    EXPECT_STREQ(status_score,
+    EXPECT_STREQ(app.status_score,
                  "Press ESC to exit.  Press <H> for Help.  Lives:0000005  Score:0000000  Donuts:0000000");
 
-    lives = 3;
-    score = 1234567;
-    donut_count = 12345678;
+    game.lives = 3;
+    game.score = 1234567;
+    game.donut_count = 12345678;
     lights[2].state = 0;
-    lighting_on = -1;
-    wireframe_on = 1;
+    app.lighting_on = -1;
+    app.wireframe_on = 1;
     Game_Frame();
-    EXPECT_STREQ(status_switches,
+    EXPECT_STREQ(app.status_switches,
                  "Lighting [OFF]: Ambient=1, Infinite=1, pOint=0, Spot=1 | Zsort [ON], BckFceRM [ON] WireFrame [ON]");
-    EXPECT_STREQ(status_score,
+    EXPECT_STREQ(app.status_score,
                  "Press ESC to exit.  Press <H> for Help.  Lives:0000003  Score:1234567  Donuts:12345678");
 }
 
@@ -90,9 +90,9 @@ TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100M
     Hold({DIK_W});
     std::vector<int> toggled;
     for (int frame = 1; frame <= 23; frame++) {
-        int before = wireframe_on;
+        int before = app.wireframe_on;
         uint32_t ms = Timed_Frame();
-        if (wireframe_on != before) {
+        if (app.wireframe_on != before) {
             toggled.push_back(frame);
             EXPECT_GE(ms, 100u) << "frame " << frame;
         } else {
@@ -105,11 +105,11 @@ TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100M
     // Two toggles held together from released keys: only the first in order fires.
     Hold({});
     Game_Frame();
-    int wire = wireframe_on, back = backface_on;
+    int wire = app.wireframe_on, back = app.backface_on;
     Hold({DIK_W, DIK_B});
     Game_Frame();
-    EXPECT_EQ(wireframe_on, -wire);
-    EXPECT_EQ(backface_on, back);
+    EXPECT_EQ(app.wireframe_on, -wire);
+    EXPECT_EQ(app.backface_on, back);
 }
 
 TEST_F(GamePlay, LightTogglesSwitchTheirLightsWords) {
@@ -135,44 +135,44 @@ TEST_F(GamePlay, SteeringMovesTheCameraAndTheShipRidesAheadWithTheYawLead) {
     Hold({DIK_UP, DIK_SPACE});
     Game_Frame();
     EXPECT_FLOAT_EQ(camera.position.z, z + 75);
-    EXPECT_NEAR(ship.pos.z, camera.position.z + 300, 0.01);
-    EXPECT_FLOAT_EQ(ship.pos.y, -30);
+    EXPECT_NEAR(level.ship.pos.z, camera.position.z + 300, 0.01);
+    EXPECT_FLOAT_EQ(level.ship.pos.y, -30);
 
     Hold({DIK_RIGHT});
     for (int i = 0; i < 20; i++) Game_Frame();
-    EXPECT_EQ(yaw_lead, 14);
+    EXPECT_EQ(app.yaw_lead, 14);
     EXPECT_FLOAT_EQ(camera.angles.y, 60);
     Hold({DIK_LEFT});
     for (int i = 0; i < 20; i++) Game_Frame();
-    EXPECT_EQ(yaw_lead, -15);
+    EXPECT_EQ(app.yaw_lead, -15);
     Hold({});
     for (int i = 0; i < 5; i++) Game_Frame();
-    EXPECT_EQ(yaw_lead, -10);
+    EXPECT_EQ(app.yaw_lead, -10);
 }
 
 TEST_F(GamePlay, VolleyRisesAndFliesForNineMovesThenEnds) {
     Until_Ship_Active();
     camera.angles.y = 90;   // facing +x
     Game_Frame();
-    Vector3 s = ship.pos;
+    Vector3 s = level.ship.pos;
     Hold({DIK_LMENU});
     Game_Frame();
     Hold({});
-    ASSERT_EQ(volley_state, 1);
-    EXPECT_NE(Sound_Status(snd_fire) & SOUND_STATUS_PLAYING, 0);
+    ASSERT_EQ(level.volley_state, 1);
+    EXPECT_NE(Sound_Status(app.snd_fire) & SOUND_STATUS_PLAYING, 0);
     // The up shot starts 60 ahead in +x and 60 up; both have moved once already.
-    EXPECT_NEAR(up_shot.pos.x, s.x + 60, 0.01);
-    EXPECT_NEAR(up_shot.pos.z, s.z, 0.01);
+    EXPECT_NEAR(level.up_shot.pos.x, s.x + 60, 0.01);
+    EXPECT_NEAR(level.up_shot.pos.z, s.z, 0.01);
     for (int move = 1; move <= 9; move++) {
-        EXPECT_EQ(up_shot.state, 1) << "move " << move;
-        EXPECT_FLOAT_EQ(up_shot.pos.y, s.y + 60 + 15 * move);
-        EXPECT_NEAR(forward_shot.pos.x, s.x + 15 * move, 0.01);
-        EXPECT_NEAR(forward_shot.pos.z, s.z, 0.01);
+        EXPECT_EQ(level.up_shot.state, 1) << "move " << move;
+        EXPECT_FLOAT_EQ(level.up_shot.pos.y, s.y + 60 + 15 * move);
+        EXPECT_NEAR(level.forward_shot.pos.x, s.x + 15 * move, 0.01);
+        EXPECT_NEAR(level.forward_shot.pos.z, s.z, 0.01);
         Game_Frame();
     }
-    EXPECT_EQ(up_shot.state, 0) << "tenth update ends it";
-    EXPECT_EQ(forward_shot.state, 0);
-    EXPECT_EQ(volley_state, -1);
+    EXPECT_EQ(level.up_shot.state, 0) << "tenth update ends it";
+    EXPECT_EQ(level.forward_shot.state, 0);
+    EXPECT_EQ(level.volley_state, -1);
 }
 
 TEST_F(GamePlay, HeldFireKeyFiresAVolleyEveryEleventhFrame) {
@@ -180,9 +180,9 @@ TEST_F(GamePlay, HeldFireKeyFiresAVolleyEveryEleventhFrame) {
     Hold({DIK_LMENU});
     std::vector<int> fired;
     for (int frame = 1; frame <= 23; frame++) {
-        int before = volley_state;
+        int before = level.volley_state;
         Game_Frame();
-        if (before == -1 && volley_state == 1) fired.push_back(frame);
+        if (before == -1 && level.volley_state == 1) fired.push_back(frame);
     }
     EXPECT_EQ(fired, (std::vector<int>{1, 12, 23}));
 }
@@ -192,61 +192,61 @@ TEST_F(GamePlay, HeldFireKeyFiresAVolleyEveryEleventhFrame) {
 TEST_F(GamePlay, AVolleyDestroysOneTargetOnly) {
     for (int with_bee = 0; with_bee <= 1; with_bee++) {
         SCOPED_TRACE(with_bee ? "bee in the way" : "cloud alone");
-        game_state = GAME_STATE_START;   // a fresh game each time
+        app.game_state = GAME_STATE_START;   // a fresh game each time
         Until_Ship_Active();
         camera.angles.y = 90;
         Game_Frame();
         float r = cloud_mesh.mean_radius;
-        Stage(&clouds[0], ship.pos.x + 60, 160, ship.pos.z);
-        clouds[0].counter = 50;   // no lightning meanwhile
+        Stage(&level.clouds[0], level.ship.pos.x + 60, 160, level.ship.pos.z);
+        level.clouds[0].counter = 50;   // no lightning meanwhile
         Hold({DIK_LMENU});
         Game_Frame();
         Hold({});
-        while (up_shot.state == 1 && up_shot.pos.y + 15 < 160 - r) Game_Frame();
-        ASSERT_EQ(up_shot.state, 1);
+        while (level.up_shot.state == 1 && level.up_shot.pos.y + 15 < 160 - r) Game_Frame();
+        ASSERT_EQ(level.up_shot.state, 1);
         if (with_bee) {
             // The bees are tested before the shots move: at the forward shot as it stands.
-            Stage(&bees[0], forward_shot.pos.x, 40, forward_shot.pos.z);
-            Stage(&bees[1], forward_shot.pos.x + 30, 40, forward_shot.pos.z);
-            bees[0].pos.y = bees[1].pos.y = forward_shot.pos.y;
+            Stage(&level.bees[0], level.forward_shot.pos.x, 40, level.forward_shot.pos.z);
+            Stage(&level.bees[1], level.forward_shot.pos.x + 30, 40, level.forward_shot.pos.z);
+            level.bees[0].pos.y = level.bees[1].pos.y = level.forward_shot.pos.y;
         }
         Game_Frame();
-        EXPECT_EQ(volley_state, -1);
-        EXPECT_EQ(up_shot.state, 0);
-        EXPECT_EQ(score, 10);
+        EXPECT_EQ(level.volley_state, -1);
+        EXPECT_EQ(level.up_shot.state, 0);
+        EXPECT_EQ(game.score, 10);
         if (with_bee) {
-            EXPECT_EQ(bees[0].state, 0);
-            EXPECT_EQ(bees_left, 3);
-            EXPECT_EQ(clouds[0].state, 1);
-            EXPECT_EQ(clouds_left, 7);
+            EXPECT_EQ(level.bees[0].state, 0);
+            EXPECT_EQ(level.bees_left, 3);
+            EXPECT_EQ(level.clouds[0].state, 1);
+            EXPECT_EQ(level.clouds_left, 7);
             for (int i = 0; i < 12; i++) Game_Frame();
-            EXPECT_EQ(bees[1].state, 1) << "the second bee in line is never hit";
-            EXPECT_EQ(score, 10);
+            EXPECT_EQ(level.bees[1].state, 1) << "the second bee in line is never hit";
+            EXPECT_EQ(game.score, 10);
         } else {
-            EXPECT_EQ(clouds[0].state, 0);
-            EXPECT_EQ(clouds_left, 6);
+            EXPECT_EQ(level.clouds[0].state, 0);
+            EXPECT_EQ(level.clouds_left, 6);
         }
     }
 }
 
 TEST_F(GamePlay, BallOnTheGroundRunsTheShipOverAndRollsOn) {
     Until_Ship_Active();
-    Stage(&balls[0], ship.pos.x + 20, 0, ship.pos.z - 20);
+    Stage(&level.balls[0], level.ship.pos.x + 20, 0, level.ship.pos.z - 20);
     uint32_t ms = Timed_Frame();
-    EXPECT_EQ(lives, 4);
-    EXPECT_EQ(ship.state, SHIP_RESPAWNING);
-    EXPECT_EQ(balls[0].state, 1);
-    EXPECT_EQ(score, 0);
-    EXPECT_GE(ms, Sound_Ms(snd_squash)) << "the squash freezes the game until it has played";
-    EXPECT_EQ(Sound_Status(snd_squash), 0);
-    balls[0].pos.x += 1000;   // rolled on
+    EXPECT_EQ(game.lives, 4);
+    EXPECT_EQ(level.ship.state, SHIP_RESPAWNING);
+    EXPECT_EQ(level.balls[0].state, 1);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_GE(ms, Sound_Ms(app.snd_squash)) << "the squash freezes the game until it has played";
+    EXPECT_EQ(Sound_Status(app.snd_squash), 0);
+    level.balls[0].pos.x += 1000;   // rolled on
     int away = 0;   // frames after the hit, each counting the respawn down once
-    while (ship.state != SHIP_ACTIVE && away < 50) {
+    while (level.ship.state != SHIP_ACTIVE && away < 50) {
         Game_Frame();
         away++;
     }
     EXPECT_EQ(away, 33);
-    EXPECT_EQ(lives, 4) << "nothing hurts a respawning ship";
+    EXPECT_EQ(game.lives, 4) << "nothing hurts a respawning ship";
 }
 
 // A jump over a ball that is put under the ship only in one phase of the jump.
@@ -259,59 +259,59 @@ TEST_F(GamePlay, JumpStompsABallOnlyWhenComingDownAndLandingOnItIsBeingRunOver) 
     const Case cases[] = {{RISING, 5, 0, 1}, {FALLING, 5, 10, 0}, {LANDING, 4, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
-        game_state = GAME_STATE_START;
+        app.game_state = GAME_STATE_START;
         Until_Ship_Active();
         Hold({DIK_LCONTROL});
         Game_Frame();
         Hold({});
-        ASSERT_EQ(jump_state, 1);
-        Stage(&balls[0], ship.pos.x + 1000, 0, ship.pos.z);
+        ASSERT_EQ(level.jump_state, 1);
+        Stage(&level.balls[0], level.ship.pos.x + 1000, 0, level.ship.pos.z);
         int frames = 0;
-        while (jump_state == 1 && frames++ < 100) {
-            float next_y = ship.pos.y + ship.vel.y;
-            float next_vel = ship.vel.y + -0.2f;
+        while (level.jump_state == 1 && frames++ < 100) {
+            float next_y = level.ship.pos.y + level.ship.vel.y;
+            float next_vel = level.ship.vel.y + -0.2f;
             int phase = next_y <= -30 ? LANDING
                         : (next_y > -30 && next_y < -15) ? (next_vel > 0 ? RISING : FALLING)
                                                          : -1;
             // Under the ship in the chosen phase only, far off otherwise.
-            balls[0].pos.x = phase == c.phase ? ship.pos.x : ship.pos.x + 1000;
+            level.balls[0].pos.x = phase == c.phase ? level.ship.pos.x : level.ship.pos.x + 1000;
             Game_Frame();
         }
-        EXPECT_EQ(jump_state, -1);
-        EXPECT_EQ(lives, c.lives);
-        EXPECT_EQ(score, c.score);
-        EXPECT_EQ(balls[0].state, c.ball_state);
-        EXPECT_EQ(balls_left, c.score ? 4 : 5);
+        EXPECT_EQ(level.jump_state, -1);
+        EXPECT_EQ(game.lives, c.lives);
+        EXPECT_EQ(game.score, c.score);
+        EXPECT_EQ(level.balls[0].state, c.ball_state);
+        EXPECT_EQ(level.balls_left, c.score ? 4 : 5);
     }
 }
 
 TEST_F(GamePlay, DonutIsEatenWhileRespawningButNeverDuringAJump) {
     Game_Frame();   // reset: the ship respawns at (0, 0, 0)
     Clear_World();
-    Stage(&donuts[0], 30, 0, -40);
+    Stage(&level.donuts[0], 30, 0, -40);
     Game_Frame();
-    EXPECT_EQ(ship.state, SHIP_RESPAWNING);
-    EXPECT_EQ(donuts[0].state, 0);
-    EXPECT_EQ(donut_count, 1);
-    EXPECT_EQ(donuts_left, 5);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(level.ship.state, SHIP_RESPAWNING);
+    EXPECT_EQ(level.donuts[0].state, 0);
+    EXPECT_EQ(game.donut_count, 1);
+    EXPECT_EQ(level.donuts_left, 5);
+    EXPECT_EQ(game.score, 0);
 
-    for (int i = 0; i < 40 && ship.state != SHIP_ACTIVE; i++) Game_Frame();
+    for (int i = 0; i < 40 && level.ship.state != SHIP_ACTIVE; i++) Game_Frame();
     Game_Frame();
     Hold({DIK_LCONTROL});
-    Stage(&donuts[1], ship.pos.x, 0, ship.pos.z);
+    Stage(&level.donuts[1], level.ship.pos.x, 0, level.ship.pos.z);
     Game_Frame();
     Hold({});
-    ASSERT_EQ(jump_state, 1);
+    ASSERT_EQ(level.jump_state, 1);
     int frames = 0;
-    while (jump_state == 1 && frames++ < 100) {
-        EXPECT_EQ(donuts[1].state, 1);
-        donuts[1].pos.x = ship.pos.x;
-        donuts[1].pos.z = ship.pos.z;
+    while (level.jump_state == 1 && frames++ < 100) {
+        EXPECT_EQ(level.donuts[1].state, 1);
+        level.donuts[1].pos.x = level.ship.pos.x;
+        level.donuts[1].pos.z = level.ship.pos.z;
         Game_Frame();
     }
-    EXPECT_EQ(donuts[1].state, 0) << "eaten in the landing frame";
-    EXPECT_EQ(donut_count, 2);
+    EXPECT_EQ(level.donuts[1].state, 0) << "eaten in the landing frame";
+    EXPECT_EQ(game.donut_count, 2);
 }
 
 TEST_F(GamePlay, BeeFiresOnTheThirdFrameNearTheShipAlongItsBearing) {
@@ -331,77 +331,77 @@ TEST_F(GamePlay, BeeFiresOnTheThirdFrameNearTheShipAlongItsBearing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dz);
         Clear_World();
-        Stage(&bees[0], ship.pos.x + c.dx, 40, ship.pos.z + c.dz);
+        Stage(&level.bees[0], level.ship.pos.x + c.dx, 40, level.ship.pos.z + c.dz);
         for (int frame = 1; frame <= 2; frame++) {
             Game_Frame();
-            EXPECT_EQ(stingers[0].state, 0) << "frame " << frame;
+            EXPECT_EQ(level.stingers[0].state, 0) << "frame " << frame;
         }
         Game_Frame();
-        ASSERT_EQ(stingers[0].state, c.fires);
+        ASSERT_EQ(level.stingers[0].state, c.fires);
         if (!c.fires) {
-            EXPECT_EQ(bees[0].track_count, 0);
+            EXPECT_EQ(level.bees[0].track_count, 0);
             continue;
         }
-        EXPECT_EQ(bees[0].track_count, 3);
-        EXPECT_EQ(stingers[0].counter, 146) << "fired and moved once";
-        EXPECT_NEAR(stingers[0].vel.x, c.vel_x, 0.001);
-        EXPECT_NEAR(stingers[0].vel.z, c.vel_z, 0.001);
-        EXPECT_EQ(stingers[0].vel.y, -1);
-        EXPECT_TRUE(isfinite(stingers[0].pos.x) && isfinite(stingers[0].pos.z));
-        EXPECT_FLOAT_EQ(stingers[0].pos.y, 29);
+        EXPECT_EQ(level.bees[0].track_count, 3);
+        EXPECT_EQ(level.stingers[0].counter, 146) << "fired and moved once";
+        EXPECT_NEAR(level.stingers[0].vel.x, c.vel_x, 0.001);
+        EXPECT_NEAR(level.stingers[0].vel.z, c.vel_z, 0.001);
+        EXPECT_EQ(level.stingers[0].vel.y, -1);
+        EXPECT_TRUE(isfinite(level.stingers[0].pos.x) && isfinite(level.stingers[0].pos.z));
+        EXPECT_FLOAT_EQ(level.stingers[0].pos.y, 29);
     }
 
     // While its stinger flies the bee does not track; after it has landed the bee needs
     // three frames of watching again.
     Clear_World();
-    Stage(&bees[0], ship.pos.x + 100, 40, ship.pos.z);
+    Stage(&level.bees[0], level.ship.pos.x + 100, 40, level.ship.pos.z);
     for (int i = 0; i < 3; i++) Game_Frame();
-    ASSERT_EQ(stingers[0].state, 1);
+    ASSERT_EQ(level.stingers[0].state, 1);
     int flight = 1;
-    while (stingers[0].state == 1 && flight < 200) {
+    while (level.stingers[0].state == 1 && flight < 200) {
         Game_Frame();
         flight++;
     }
     EXPECT_EQ(flight, 61) << "from 30 down to the ground at 1 a frame";
-    EXPECT_EQ(bees[0].track_count, 0);
+    EXPECT_EQ(level.bees[0].track_count, 0);
     Game_Frame();
     Game_Frame();
-    EXPECT_EQ(stingers[0].state, 0);
+    EXPECT_EQ(level.stingers[0].state, 0);
     Game_Frame();
-    EXPECT_EQ(stingers[0].state, 1);
+    EXPECT_EQ(level.stingers[0].state, 1);
 }
 
 TEST_F(GamePlay, StingerReachingTheShipCostsALifeAndFreesItsBee) {
     Until_Ship_Active();
-    Stage(&bees[0], ship.pos.x + 1000, 40, ship.pos.z);
-    Stage(&stingers[0], ship.pos.x + 10, -10, ship.pos.z);
-    stingers[0].counter = 100;
-    stingers[0].vel = {0, -1, 0};
-    bees[0].track_count = 3;
+    Stage(&level.bees[0], level.ship.pos.x + 1000, 40, level.ship.pos.z);
+    Stage(&level.stingers[0], level.ship.pos.x + 10, -10, level.ship.pos.z);
+    level.stingers[0].counter = 100;
+    level.stingers[0].vel = {0, -1, 0};
+    level.bees[0].track_count = 3;
     uint32_t ms = Timed_Frame();
-    EXPECT_EQ(lives, 4);
-    EXPECT_EQ(stingers[0].state, 0);
-    EXPECT_EQ(bees[0].track_count, 0);
-    EXPECT_GE(ms, Sound_Ms(snd_sting));
+    EXPECT_EQ(game.lives, 4);
+    EXPECT_EQ(level.stingers[0].state, 0);
+    EXPECT_EQ(level.bees[0].track_count, 0);
+    EXPECT_GE(ms, Sound_Ms(app.snd_sting));
 }
 
 // A cloud over the ship shows its bolt in phases 6 ... 0 and strikes an active ship in
 // the first of them; a respawning ship is safe.
 TEST_F(GamePlay, LightningShowsAndStrikesInPhasesSixToZero) {
     Until_Ship_Active();
-    Stage(&clouds[0], ship.pos.x, 160, ship.pos.z);
-    clouds[0].counter = 8;
+    Stage(&level.clouds[0], level.ship.pos.x, 160, level.ship.pos.z);
+    level.clouds[0].counter = 8;
     std::vector<int> strikes;
     for (int frame = 1; frame <= 110; frame++) {
-        lightning_cloud = -1;
-        int before = lives;
+        level.lightning_cloud = -1;
+        int before = game.lives;
         uint32_t ms = Timed_Frame();
-        int phase = clouds[0].counter;
-        EXPECT_EQ(lightning_cloud == 0, phase <= 6) << "frame " << frame << " phase " << phase;
-        if (lives != before) {
+        int phase = level.clouds[0].counter;
+        EXPECT_EQ(level.lightning_cloud == 0, phase <= 6) << "frame " << frame << " phase " << phase;
+        if (game.lives != before) {
             strikes.push_back(frame);
             EXPECT_EQ(phase, 6);
-            EXPECT_GE(ms, Sound_Ms(snd_thunder));
+            EXPECT_GE(ms, Sound_Ms(app.snd_thunder));
         }
     }
     EXPECT_EQ(strikes, (std::vector<int>{2, 102}));
@@ -410,107 +410,107 @@ TEST_F(GamePlay, LightningShowsAndStrikesInPhasesSixToZero) {
 TEST_F(GamePlay, LevelIsWonOnlyOnceTheShipIsActiveAndTheNextKeepsScoreDonutsAndLives) {
     Game_Frame();   // reset: the ship respawns for 33 frames
     Clear_World();
-    clouds_left = balls_left = bees_left = donuts_left = 0;
-    score = 30;
-    donut_count = 2;
-    lives = 3;
+    level.clouds_left = level.balls_left = level.bees_left = level.donuts_left = 0;
+    game.score = 30;
+    game.donut_count = 2;
+    game.lives = 3;
     int running = 0;
-    while (game_state == GAME_STATE_RUNNING && running < 50) {
+    while (app.game_state == GAME_STATE_RUNNING && running < 50) {
         Game_Frame();
         running++;
     }
     EXPECT_EQ(running, 34) << "won in the first frame after the ship became active";
-    ASSERT_EQ(game_state, GAME_STATE_LEVEL_WON);
+    ASSERT_EQ(app.game_state, GAME_STATE_LEVEL_WON);
 
     Hold({DIK_ESCAPE});
     uint32_t ms = Timed_Frame();
-    EXPECT_GE(ms, Sound_Ms(snd_score));
-    EXPECT_EQ(game_state, GAME_STATE_NEXT_LEVEL);
-    EXPECT_EQ(esc_count, 0);
+    EXPECT_GE(ms, Sound_Ms(app.snd_score));
+    EXPECT_EQ(app.game_state, GAME_STATE_NEXT_LEVEL);
+    EXPECT_EQ(app.esc_count, 0);
     Hold({});
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RUNNING);
-    EXPECT_EQ(score, 30);
-    EXPECT_EQ(donut_count, 2);
-    EXPECT_EQ(lives, 3);
-    EXPECT_EQ(clouds_left + balls_left + bees_left + donuts_left, 22);
-    EXPECT_EQ(ship.state, SHIP_RESPAWNING);
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
+    EXPECT_EQ(game.score, 30);
+    EXPECT_EQ(game.donut_count, 2);
+    EXPECT_EQ(game.lives, 3);
+    EXPECT_EQ(level.clouds_left + level.balls_left + level.bees_left + level.donuts_left, 22);
+    EXPECT_EQ(level.ship.state, SHIP_RESPAWNING);
 }
 
 TEST_F(GamePlay, SixthHitEndsTheGame) {
     Until_Ship_Active();
     for (int hit = 1; hit <= 6; hit++) {
         SCOPED_TRACE(hit);
-        for (int i = 0; i < 40 && ship.state != SHIP_ACTIVE; i++) Game_Frame();
-        ASSERT_EQ(ship.state, SHIP_ACTIVE);
-        Stage(&balls[0], ship.pos.x, 0, ship.pos.z);
+        for (int i = 0; i < 40 && level.ship.state != SHIP_ACTIVE; i++) Game_Frame();
+        ASSERT_EQ(level.ship.state, SHIP_ACTIVE);
+        Stage(&level.balls[0], level.ship.pos.x, 0, level.ship.pos.z);
         uint32_t ms = Timed_Frame();
-        balls[0].state = 0;
-        EXPECT_GE(ms, Sound_Ms(snd_squash)) << "the hazard's own sound still plays to its end";
+        level.balls[0].state = 0;
+        EXPECT_GE(ms, Sound_Ms(app.snd_squash)) << "the hazard's own sound still plays to its end";
         if (hit < 6) {
-            EXPECT_EQ(lives, 5 - hit);
-            EXPECT_EQ(game_state, GAME_STATE_RUNNING);
+            EXPECT_EQ(game.lives, 5 - hit);
+            EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
         }
     }
-    EXPECT_EQ(lives, 0);
-    EXPECT_EQ(ship.state, SHIP_DEAD);
-    EXPECT_EQ(game_state, GAME_STATE_GAME_OVER);
+    EXPECT_EQ(game.lives, 0);
+    EXPECT_EQ(level.ship.state, SHIP_DEAD);
+    EXPECT_EQ(app.game_state, GAME_STATE_GAME_OVER);
 
     Hold({DIK_Y});
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RESTART);
+    EXPECT_EQ(app.game_state, GAME_STATE_RESTART);
     Hold({});
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RUNNING);
-    EXPECT_EQ(lives, 5);
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
+    EXPECT_EQ(game.lives, 5);
 }
 
 TEST_F(GamePlay, EscStillHeldAfterTheIntroNeedsElevenCountedFrames) {
     Hold({DIK_ESCAPE});
-    EXPECT_EQ(esc_count, 0);
+    EXPECT_EQ(app.esc_count, 0);
     Game_Frame();   // reset
     for (int frame = 1; frame <= 10; frame++) {
         Game_Frame();
-        ASSERT_EQ(game_state, GAME_STATE_RUNNING) << "running frame " << frame;
+        ASSERT_EQ(app.game_state, GAME_STATE_RUNNING) << "running frame " << frame;
     }
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_EXIT_PROMPT);
-    EXPECT_EQ(Sound_Status(snd_music), 0);
+    EXPECT_EQ(app.game_state, GAME_STATE_EXIT_PROMPT);
+    EXPECT_EQ(Sound_Status(app.snd_music), 0);
 
     // Back to the game; once the keys were released a single press is enough.
     Hold({DIK_N});
     Game_Frame();
-    ASSERT_EQ(game_state, GAME_STATE_RUNNING);
+    ASSERT_EQ(app.game_state, GAME_STATE_RUNNING);
     Hold({});
     Game_Frame();
     Hold({DIK_ESCAPE});
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_EXIT_PROMPT);
+    EXPECT_EQ(app.game_state, GAME_STATE_EXIT_PROMPT);
 }
 
 TEST_F(GamePlay, PauseNeedsPCountedPastTenAgainAndPausedFramesAreNotPaced) {
     Start_Playing();
     Hold({DIK_P});
     Game_Frame();
-    ASSERT_EQ(game_state, GAME_STATE_PAUSED);
-    EXPECT_EQ(pause_count, 0);
+    ASSERT_EQ(app.game_state, GAME_STATE_PAUSED);
+    EXPECT_EQ(app.pause_count, 0);
     for (int frame = 1; frame <= 10; frame++) {
         uint32_t ms = Timed_Frame();
-        ASSERT_EQ(game_state, GAME_STATE_PAUSED);
+        ASSERT_EQ(app.game_state, GAME_STATE_PAUSED);
         EXPECT_LT(ms, 33u);
     }
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RUNNING);
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
     Game_Frame();
-    EXPECT_NE(Sound_Status(snd_music) & SOUND_STATUS_LOOPING, 0) << "the tune restarts";
+    EXPECT_NE(Sound_Status(app.snd_music) & SOUND_STATUS_LOOPING, 0) << "the tune restarts";
 }
 
 TEST_F(GamePlay, RestartKeyOpensItsPromptAtOnce) {
     Start_Playing();
     Hold({DIK_R});
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RESTART_PROMPT);
-    EXPECT_EQ(Sound_Status(snd_music), 0);
+    EXPECT_EQ(app.game_state, GAME_STATE_RESTART_PROMPT);
+    EXPECT_EQ(Sound_Status(app.snd_music), 0);
 }
 
 TEST_F(GamePlay, MarkersStandStillFromFrameToFrame) {
@@ -522,10 +522,10 @@ TEST_F(GamePlay, MarkersStandStillFromFrameToFrame) {
     EXPECT_EQ(count % marker_mesh.poly_count, 0);
     std::vector<Vector4> first;
     for (int i = 0; i < count; i++) first.push_back(render_list.pool[i].src_verts[0]);
-    EXPECT_EQ(last_seed, frame_start_ms) << "reseeded from the frame's start";
-    uint32_t seed = last_seed;
+    EXPECT_EQ(app.last_seed, frame_start_ms) << "reseeded from the frame's start";
+    uint32_t seed = app.last_seed;
     Game_Frame();
-    ASSERT_NE(last_seed, seed);
+    ASSERT_NE(app.last_seed, seed);
     ASSERT_EQ(render_list.poly_count, count);
     for (int i = 0; i < count; i++) {
         ASSERT_EQ(render_list.pool[i].src_verts[0].x, first[i].x) << i;

@@ -36,27 +36,27 @@ protected:
     // A running frame has started the looping tune.
     void Music_Playing() {
         Start_Playing();
-        ASSERT_NE(Sound_Status(snd_music) & SOUND_STATUS_LOOPING, 0);
+        ASSERT_NE(Sound_Status(app.snd_music) & SOUND_STATUS_LOOPING, 0);
     }
 };
 
 TEST_F(GamePrompts, EveryAnswerLeadsToItsStateAndStopsTheTuneWhereItShould) {
     for (const PromptCase& c : PROMPT_CASES) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " keys " << c.key1 << " " << c.key2);
-        game_state = GAME_STATE_START;
+        app.game_state = GAME_STATE_START;
         Hold({});
         Music_Playing();
-        game_state = c.state;
+        app.game_state = c.state;
         if (c.key2 == NO_KEY) {
             Hold({c.key1});
         } else {
             Hold({c.key1, c.key2});
         }
         Game_Frame();
-        EXPECT_EQ(game_state, c.next_state);
-        EXPECT_EQ(Sound_Status(snd_music) == 0, c.music_stopped == 1);
+        EXPECT_EQ(app.game_state, c.next_state);
+        EXPECT_EQ(Sound_Status(app.snd_music) == 0, c.music_stopped == 1);
         if (c.state == GAME_STATE_LEVEL_WON) {
-            EXPECT_EQ(esc_count, 0);
+            EXPECT_EQ(app.esc_count, 0);
         }
     }
 }
@@ -64,13 +64,13 @@ TEST_F(GamePrompts, EveryAnswerLeadsToItsStateAndStopsTheTuneWhereItShould) {
 TEST_F(GamePrompts, PromptDrawsItsLineAndWaitsSleepingUntilTheAnswer) {
     Start_Playing();
     int presented = Headless_Presentations();
-    game_state = GAME_STATE_RESTART_PROMPT;
+    app.game_state = GAME_STATE_RESTART_PROMPT;
     Hold({DIK_SPACE, DIK_ESCAPE});   // not answers
     Hold_Later(6, {DIK_N});
     int reads = Headless_Keyboard_Reads();
     uint32_t slept = Headless_Slept_Ms();
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_RUNNING);
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
     EXPECT_EQ(Headless_Keyboard_Reads() - reads, 7);
     EXPECT_GE(Headless_Slept_Ms() - slept, 6u);
     EXPECT_EQ(Headless_Presentations(), presented + 1) << "drawn once, not redrawn while waiting";
@@ -91,29 +91,29 @@ TEST_F(GamePrompts, ClosingTheWindowInAPromptReturnsWithoutAnAnswer) {
     script_running = 0;
     for (int state : states) {
         SCOPED_TRACE(state);
-        game_state = state;
+        app.game_state = state;
         Game_Frame();
-        EXPECT_EQ(game_state, state);
+        EXPECT_EQ(app.game_state, state);
         EXPECT_EQ(Platform_Quit_Pending(), 1);
     }
 }
 
 TEST_F(GamePrompts, LastLifeLostInAFrameThatEndsInAnotherPromptLeavesTheShipDead) {
     Until_Ship_Active();
-    lives = 0;
-    Stage(&balls[0], ship.pos.x, 0, ship.pos.z);
+    game.lives = 0;
+    Stage(&level.balls[0], level.ship.pos.x, 0, level.ship.pos.z);
     Hold({DIK_R});
     Game_Frame();
-    EXPECT_EQ(ship.state, SHIP_DEAD);
-    EXPECT_EQ(game_state, GAME_STATE_RESTART_PROMPT) << "a later step overwrites the game over";
+    EXPECT_EQ(level.ship.state, SHIP_DEAD);
+    EXPECT_EQ(app.game_state, GAME_STATE_RESTART_PROMPT) << "a later step overwrites the game over";
     Hold({DIK_N});
     Game_Frame();
-    ASSERT_EQ(game_state, GAME_STATE_RUNNING);
+    ASSERT_EQ(app.game_state, GAME_STATE_RUNNING);
     Hold({});
-    clouds_left = balls_left = bees_left = donuts_left = 0;
+    level.clouds_left = level.balls_left = level.bees_left = level.donuts_left = 0;
     for (int i = 0; i < 40; i++) Game_Frame();
-    EXPECT_EQ(ship.state, SHIP_DEAD) << "a dead ship neither respawns";
-    EXPECT_EQ(game_state, GAME_STATE_RUNNING) << "nor wins the level";
+    EXPECT_EQ(level.ship.state, SHIP_DEAD) << "a dead ship neither respawns";
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING) << "nor wins the level";
 }
 
 }  // namespace
@@ -171,12 +171,12 @@ protected:
         Hold({DIK_UP});
         for (int i = 0; i < 3; i++) Game_Frame();
         if (clear_level) {
-            clouds_left = balls_left = bees_left = donuts_left = 0;
-            ship.state = SHIP_ACTIVE;
+            level.clouds_left = level.balls_left = level.bees_left = level.donuts_left = 0;
+            level.ship.state = SHIP_ACTIVE;
         }
         Hold(keys);
         Game_Frame();
-        ASSERT_EQ(game_state, expected_state);
+        ASSERT_EQ(app.game_state, expected_state);
     }
 };
 
@@ -193,7 +193,7 @@ TEST_F(PromptPictures, PauseAndPromptsShowTheLastFrameUnderTheirLineSteadily) {
         ASSERT_NE(shown[shown.size() - 2], last_frame) << "the frames differ from each other";
         Hold({});
         for (int i = 0; i < 5; i++) Game_Frame();
-        ASSERT_EQ(game_state, GAME_STATE_PAUSED);
+        ASSERT_EQ(app.game_state, GAME_STATE_PAUSED);
         std::vector<uint16_t> pause_screen = shown[shown.size() - 5];
         Differences(last_frame, pause_screen, &outside, &inside);
         EXPECT_EQ(outside, 0);
@@ -210,8 +210,8 @@ TEST_F(PromptPictures, PauseAndPromptsShowTheLastFrameUnderTheirLineSteadily) {
                      {-1, GAME_STATE_LEVEL_WON, DIK_ESCAPE}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.state);
-            game_state = GAME_STATE_RUNNING;
-            esc_count = pause_count = GAME_DEBOUNCE_IDLE;
+            app.game_state = GAME_STATE_RUNNING;
+            app.esc_count = app.pause_count = GAME_DEBOUNCE_IDLE;
             if (c.key < 0) {
                 ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_UP}, c.state, 1));
             } else {
@@ -251,7 +251,7 @@ TEST_F(GamePrompts, ATapOfPPausesAndAPressResumes) {
         p_down_from = Headless_Peek_Ticks();
         p_down_until = p_down_from + tap.ms;
         while (Headless_Peek_Ticks() < p_down_until + 300) Game_Frame();
-        EXPECT_EQ(game_state, tap.state_after);
+        EXPECT_EQ(app.game_state, tap.state_after);
     }
 }
 

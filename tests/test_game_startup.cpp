@@ -173,7 +173,7 @@ TEST_F(GameStartup, ASessionThroughTheShellEndsWithExitStatusZeroAndTheClosingLi
     Make_Dir(nullptr);
     Headless_Set_Key_Source(Session_Source);
     EXPECT_EQ(Shell_Run(), 0);
-    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_EQ(app.game_state, GAME_STATE_DONE);
     EXPECT_FLOAT_EQ(camera.position.z, 150);
     EXPECT_EQ(Headless_Keyboard_Reads(), 14) << "the exit prompt answered at its first poll";
     std::string log = Log();
@@ -201,7 +201,7 @@ TEST_F(GameStartup, IntroRedrawsEvery30MsSleepingAndIgnoresEveryKeyButEsc) {
     EXPECT_EQ(Headless_Keyboard_Reads(), 6);
     EXPECT_GE(Headless_Peek_Ticks() - start, 5u * 30);
     EXPECT_GE(Headless_Slept_Ms(), 5u * 10) << "the waits between intro frames sleep";
-    EXPECT_EQ(esc_count, 0);
+    EXPECT_EQ(app.esc_count, 0);
     // The white page with black text.
     int pitch = 0;
     const uint16_t* front = Headless_Front(&pitch, nullptr, nullptr, nullptr);
@@ -223,27 +223,27 @@ TEST_F(GameWaits, SoundWaitEndsAtOnceForASlotWithoutASoundAndWhenTheWindowCloses
     EXPECT_LT(Headless_Peek_Ticks() - before, 5u);
 
     Start_Playing();
-    game_state = GAME_STATE_EXITING;
+    app.game_state = GAME_STATE_EXITING;
     Platform_Request_Quit();
     before = Headless_Peek_Ticks();
     Game_Frame();
-    EXPECT_LT(Headless_Peek_Ticks() - before, Sound_Ms(snd_goodbye) / 2);
-    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_LT(Headless_Peek_Ticks() - before, Sound_Ms(app.snd_goodbye) / 2);
+    EXPECT_EQ(app.game_state, GAME_STATE_DONE);
 }
 
 TEST_F(GameWaits, ExitingPlaysTheFarewellToItsEndThenAsksTheLoopToEnd) {
     Start_Playing();
-    game_state = GAME_STATE_EXITING;
+    app.game_state = GAME_STATE_EXITING;
     uint32_t before = Headless_Peek_Ticks();
     Game_Frame();
-    EXPECT_GE(Headless_Peek_Ticks() - before, Sound_Ms(snd_goodbye));
-    EXPECT_EQ(Sound_Status(snd_goodbye), 0);
-    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_GE(Headless_Peek_Ticks() - before, Sound_Ms(app.snd_goodbye));
+    EXPECT_EQ(Sound_Status(app.snd_goodbye), 0);
+    EXPECT_EQ(app.game_state, GAME_STATE_DONE);
     EXPECT_EQ(Platform_Quit_Pending(), 1);
     EXPECT_EQ(Platform_Next_Event(), PLATFORM_EVENT_QUIT);
     int presented = Headless_Presentations();
     Game_Frame();
-    EXPECT_EQ(game_state, GAME_STATE_DONE);
+    EXPECT_EQ(app.game_state, GAME_STATE_DONE);
     EXPECT_EQ(Headless_Presentations(), presented) << "the final state does nothing";
 }
 

@@ -137,7 +137,7 @@ void After_Init() {
     Put_Key("init");
     Put("1");
     Put_Key("seed");
-    Put_Int(start_seed);
+    Put_Int(app.start_seed);
     Put_Key("polls");
     Put_Int(Headless_Keyboard_Reads());
     Put_Key("radii");
@@ -196,52 +196,52 @@ void After_Frame() {
     Put_Key("polls");
     Put_Int(Headless_Keyboard_Reads());
     Put_Key("game_state");
-    Put_Int(game_state);
+    Put_Int(app.game_state);
     Put_Key("frame_start_ms");
     Put_Int(frame_start_ms);
     Put_Key("lives");
-    Put_Int(lives);
+    Put_Int(game.lives);
     Put_Key("score");
-    Put_Int(score);
+    Put_Int(game.score);
     Put_Key("donut_count");
-    Put_Int(donut_count);
+    Put_Int(game.donut_count);
     Put_Key("left");
-    Put_List("iiii", clouds_left, balls_left, bees_left, donuts_left);
+    Put_List("iiii", level.clouds_left, level.balls_left, level.bees_left, level.donuts_left);
     Put_Key("camera");
     Put_List("ffff", camera.position.x, camera.position.y, camera.position.z, camera.angles.y);
     Put_Key("ship");
-    Put_List("iiffff", ship.state, ship.counter, ship.pos.x, ship.pos.y, ship.pos.z, ship.vel.y);
+    Put_List("iiffff", level.ship.state, level.ship.counter, level.ship.pos.x, level.ship.pos.y, level.ship.pos.z, level.ship.vel.y);
     Put_Key("yaw_lead");
-    Put_Float(yaw_lead);
+    Put_Float(app.yaw_lead);
     Put_Key("jump_state");
-    Put_Int(jump_state);
+    Put_Int(level.jump_state);
     Put_Key("volley_state");
-    Put_Int(volley_state);
+    Put_Int(level.volley_state);
     Put_Key("counts");
-    Put_List("iiii", esc_count, pause_count, action_count, toggle_count);
+    Put_List("iiii", app.esc_count, app.pause_count, app.action_count, app.toggle_count);
     Put_Key("switches");
-    Put_List("iiiii", wireframe_on, backface_on, lighting_on, help_on, zsort_on);
+    Put_List("iiiii", app.wireframe_on, app.backface_on, app.lighting_on, app.help_on, app.zsort_on);
     Put_Key("lights");
     Put_List("iiii", lights[0].state, lights[1].state, lights[2].state, lights[3].state);
     Put_Key("light_angles");
-    Put_List("ff", point_light_angle, spot_light_angle);
+    Put_List("ff", app.point_light_angle, app.spot_light_angle);
     Put_Key("up_shot");
-    Put_List("iifff", up_shot.state, up_shot.counter, up_shot.pos.x, up_shot.pos.y, up_shot.pos.z);
+    Put_List("iifff", level.up_shot.state, level.up_shot.counter, level.up_shot.pos.x, level.up_shot.pos.y, level.up_shot.pos.z);
     Put_Key("forward_shot");
-    Put_List("ifff", forward_shot.state, forward_shot.pos.x, forward_shot.pos.y, forward_shot.pos.z);
-    Put_Table("balls", balls, GAME_BALL_COUNT, [](const GameEntity& e) {
+    Put_List("ifff", level.forward_shot.state, level.forward_shot.pos.x, level.forward_shot.pos.y, level.forward_shot.pos.z);
+    Put_Table("balls", level.balls, GAME_BALL_COUNT, [](const GameEntity& e) {
         Put_List("ifffff", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
     });
-    Put_Table("bees", bees, GAME_BEE_COUNT, [](const GameEntity& e) {
+    Put_Table("bees", level.bees, GAME_BEE_COUNT, [](const GameEntity& e) {
         Put_List("ifffffi", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y, e.track_count);
     });
-    Put_Table("stingers", stingers, GAME_BEE_COUNT, [](const GameEntity& e) {
+    Put_Table("stingers", level.stingers, GAME_BEE_COUNT, [](const GameEntity& e) {
         Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.y, e.pos.z, e.vel.x, e.vel.z);
     });
-    Put_Table("clouds", clouds, GAME_CLOUD_COUNT, [](const GameEntity& e) {
+    Put_Table("clouds", level.clouds, GAME_CLOUD_COUNT, [](const GameEntity& e) {
         Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
     });
-    Put_Table("donuts", donuts, GAME_DONUT_COUNT, [](const GameEntity& e) {
+    Put_Table("donuts", level.donuts, GAME_DONUT_COUNT, [](const GameEntity& e) {
         Put_List("iff", e.state, e.pos.x, e.pos.z);
     });
     Put_Key("triangle_calls");
@@ -249,7 +249,7 @@ void After_Frame() {
     Put_Key("render_polys");
     Put_Int(render_list.poly_count);
     Put_Key("reseed");
-    Put_Int(last_seed);
+    Put_Int(app.last_seed);
     Put_Key("sounds");
     Put("[");
     for (int i = 0; i < calls; i++) {
