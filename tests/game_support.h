@@ -78,11 +78,9 @@ inline uint32_t Sound_Ms(int id) { return (uint32_t)((long long)sound_slots[id].
 // Everything but the ship leaves the world; the level's target counters stay as they
 // are, so the level is not won by this.
 inline void Clear_World() {
-    for (GameEntity& e : level.balls) e.state = 0;
-    for (GameEntity& e : level.bees) e.state = 0;
-    for (GameEntity& e : level.stingers) e.state = 0;
-    for (GameEntity& e : level.clouds) e.state = 0;
-    for (GameEntity& e : level.donuts) e.state = 0;
+    for (const EntityKind& kind : entity_kinds) {
+        for (int i = 0; i < kind.count; i++) kind.members[i].state = 0;
+    }
 }
 
 // Puts one member at a place, standing still.
@@ -121,7 +119,6 @@ protected:
         Hold({});
         script_running = 1;
         late_keys_from = -1;
-        num_materials = 0;   // every start-up appends its COB materials to the table
     }
 
     void TearDown() override {

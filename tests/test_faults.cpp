@@ -62,7 +62,6 @@ TEST_F(Faults, DisplayOrKeyboardFailingToOpenEndsStartUpWithExitStatusOne) {
     for (const Case& c : cases) {
         Headless_Reset();
         Headless_Fail(c.operation, 0, -1);
-        num_materials = 0;
         EXPECT_EQ(Run_Game(50), 1);
         EXPECT_EQ(watch.frames, 0);
         std::string log = Log();

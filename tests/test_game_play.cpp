@@ -38,8 +38,18 @@ TEST_F(GamePlay, FirstCallResetsTheGameAndTheSecondDrawsItWithTheHelpOverlay) {
     EXPECT_EQ(level.ship.counter, 33);
     EXPECT_EQ(game.lives, 5);
     EXPECT_EQ(level.balls_left + level.bees_left + level.clouds_left + level.donuts_left, 22);
-    for (const GameEntity& b : level.balls) EXPECT_EQ(b.state, 1);
-    for (const GameEntity& c : level.clouds) EXPECT_EQ(c.pos.y, 160);
+    // Every placed member is there at its kind's height; the stingers wait unfired.
+    for (const EntityKind& kind : entity_kinds) {
+        for (int i = 0; i < kind.count; i++) {
+            SCOPED_TRACE(kind.name);
+            EXPECT_EQ(kind.members[i].state, kind.left ? 1 : 0);
+            if (kind.left) {
+                EXPECT_EQ(kind.members[i].pos.y, kind.height);
+            }
+        }
+    }
+    EXPECT_EQ(level.clouds[0].pos.y, 160);
+    EXPECT_EQ(level.stingers[0].vel.y, -1);
 
     Game_Frame();
     ASSERT_EQ(Headless_Presentations(), 2);

@@ -129,7 +129,6 @@ TEST_F(GameStartup, EveryEarlyEndSaysWhyInOneLineOnStandardError) {
         Headless_Reset();
         Headless_Set_Key_Source(Script_Source);
         if (c.fault != NONE) Headless_Fail(c.fault, 0, -1);
-        num_materials = 0;
         testing::internal::CaptureStderr();
         int status = Shell_Run();
         std::string err = testing::internal::GetCapturedStderr();

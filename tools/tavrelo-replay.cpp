@@ -142,15 +142,7 @@ void After_Init() {
     Put_Int(Headless_Keyboard_Reads());
     Put_Key("radii");
     Put("{");
-    Put_Radii("ship", ship_mesh, 1);
-    Put_Radii("marker", marker_mesh, 0);
-    Put_Radii("bee", bee_mesh, 0);
-    Put_Radii("ball", ball_mesh, 0);
-    Put_Radii("donut", donut_mesh, 0);
-    Put_Radii("cloud", cloud_mesh, 0);
-    Put_Radii("lightning", lightning_mesh, 0);
-    Put_Radii("bullet", bullet_mesh, 0);
-    Put_Radii("stinger", stinger_mesh, 0);
+    for (int k = 0; k < KIND_COUNT; k++) Put_Radii(entity_kinds[k].name, *entity_kinds[k].mesh, k == 0);
     Put("}");
     Write_Line();
 }
@@ -172,14 +164,30 @@ void Put_List(const char* kinds, ...) {
     va_end(ap);
 }
 
-// Writes one entity table as a list of lists, each member by `member`.
-template <typename Member>
-void Put_Table(const char* key, const GameEntity* table, int count, Member member) {
-    Put_Key(key);
+// Writes one entity table as a list of lists: of each member the fields its kind names.
+void Put_Table(const EntityKind& kind) {
+    Put_Key(kind.trace_key);
     Put("[");
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < kind.count; i++) {
+        const GameEntity& e = kind.members[i];
         if (i) Put(",");
-        member(table[i]);
+        Put("[");
+        for (const char* f = kind.trace_fields; *f; f++) {
+            if (f != kind.trace_fields) Put(",");
+            switch (*f) {
+            case 's': Put_Int(e.state); break;
+            case 'c': Put_Int(e.counter); break;
+            case 'x': Put_Float(e.pos.x); break;
+            case 'y': Put_Float(e.pos.y); break;
+            case 'z': Put_Float(e.pos.z); break;
+            case 'X': Put_Float(e.vel.x); break;
+            case 'Z': Put_Float(e.vel.z); break;
+            case 'r': Put_Float(e.rot.y); break;
+            case 't': Put_Int(e.track_count); break;
+            default: Put("null"); break;
+            }
+        }
+        Put("]");
     }
     Put("]");
 }
@@ -229,21 +237,11 @@ void After_Frame() {
     Put_List("iifff", level.up_shot.state, level.up_shot.counter, level.up_shot.pos.x, level.up_shot.pos.y, level.up_shot.pos.z);
     Put_Key("forward_shot");
     Put_List("ifff", level.forward_shot.state, level.forward_shot.pos.x, level.forward_shot.pos.y, level.forward_shot.pos.z);
-    Put_Table("balls", level.balls, GAME_BALL_COUNT, [](const GameEntity& e) {
-        Put_List("ifffff", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
-    });
-    Put_Table("bees", level.bees, GAME_BEE_COUNT, [](const GameEntity& e) {
-        Put_List("ifffffi", e.state, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y, e.track_count);
-    });
-    Put_Table("stingers", level.stingers, GAME_BEE_COUNT, [](const GameEntity& e) {
-        Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.y, e.pos.z, e.vel.x, e.vel.z);
-    });
-    Put_Table("clouds", level.clouds, GAME_CLOUD_COUNT, [](const GameEntity& e) {
-        Put_List("iifffff", e.state, e.counter, e.pos.x, e.pos.z, e.vel.x, e.vel.z, e.rot.y);
-    });
-    Put_Table("donuts", level.donuts, GAME_DONUT_COUNT, [](const GameEntity& e) {
-        Put_List("iff", e.state, e.pos.x, e.pos.z);
-    });
+    for (int order = 0; order < KIND_COUNT; order++) {
+        for (const EntityKind& kind : entity_kinds) {
+            if (kind.trace_order == order) Put_Table(kind);
+        }
+    }
     Put_Key("triangle_calls");
     Put_Int(triangle_calls);
     Put_Key("render_polys");
