@@ -32,8 +32,10 @@ target_link_options(tavrelo PRIVATE
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/VEKsound@/VEKsound"
   "SHELL:--preload-file ${TAVRELO_WEB_FONT}@/font/DejaVuSans.ttf")
 # The page itself: canvas, end of game, the log's download; it loads tavrelo.js.
-add_custom_command(TARGET tavrelo POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/tavrelo.html ${CMAKE_BINARY_DIR}/tavrelo.html)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tavrelo.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/tavrelo.html ${CMAKE_BINARY_DIR}/tavrelo.html
+  DEPENDS ${WEB_DIR}/tavrelo.html)
+add_custom_target(tavrelo_page ALL DEPENDS ${CMAKE_BINARY_DIR}/tavrelo.html)
 
 # Tools for node: the replay tool (its PNG compression through pako, see tools/web/) and
 # the frame benchmark. They read the real file system and the process's environment.

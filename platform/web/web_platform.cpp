@@ -178,6 +178,7 @@ EM_JS(int, web_audio_open, (), {
     tv.audio_carry = 0;
     tv.audio_seen = -1;         // the audio clock at its last change, and when that was
     tv.audio_seen_wall = 0;
+    tv.audio_blocks = 0;        // blocks queued to be heard, for the page's tests
     return 1;
 });
 
@@ -222,6 +223,7 @@ EM_JS(void, web_audio_queue, (const unsigned char* samples, int count), {
     source.connect(a.destination);
     source.start(tv.audio_next);
     tv.audio_next += count / 11025;
+    tv.audio_blocks++;
 });
 
 EM_JS(void, web_audio_close, (), {

@@ -22,8 +22,10 @@ EM_JS(int, web_text_open, (int max_line_height, int largest, int smallest), {
     for (size = largest; size >= smallest; size--) {
         c.font = size + "px " + family;
         var m = c.measureText("Hg");
-        ascent = Math.round(m.fontBoundingBoxAscent);
-        if (Math.round(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) <= max_line_height) break;
+        // Whole pixels above the baseline and in the line, rounded up as the native
+        // font library rounds its metrics.
+        ascent = Math.ceil(m.fontBoundingBoxAscent);
+        if (Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) <= max_line_height) break;
     }
     if (size < smallest) size = smallest;
     c.font = size + "px " + family;
