@@ -7,7 +7,8 @@ the log reached the console line by line and the console shows no error.
 
     browser_e2e.py BUILD_WEB_DIR [--pixel-format 15] [--shot FILE]
 
-Exits 0 passed, 1 failed, 77 skipped (no chromium or no page built).
+Exits 0 passed, 1 failed, 77 skipped (no chromium or no page built, unless
+TAVRELO_WEB_REQUIRED is set: then that fails).
 """
 import argparse
 import base64
@@ -369,13 +370,15 @@ def main():
     ap.add_argument("--pixel-format", default="16")
     ap.add_argument("--shot")
     a = ap.parse_args()
+    # Without a browser or a page the test is skipped, unless the caller needs it to run.
+    skipped = 1 if os.environ.get("TAVRELO_WEB_REQUIRED") else 77
     if not os.access(CHROMIUM, os.X_OK):
-        print(f"skipped: {CHROMIUM} is not installed")
-        return 77
+        print(f"{'FAIL' if skipped == 1 else 'skipped'}: {CHROMIUM} is not installed")
+        return skipped
     page = os.path.join(a.build_web, "tavrelo.html")
     if not os.path.exists(page):
-        print(f"skipped: {page} is not built")
-        return 77
+        print(f"{'FAIL' if skipped == 1 else 'skipped'}: {page} is not built")
+        return skipped
     server = serve(a.build_web)
     profile = tempfile.mkdtemp(prefix="tavrelo_chromium_")
     proc = None
