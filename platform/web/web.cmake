@@ -3,6 +3,12 @@
 # tool and the frame benchmark on the headless backend as scripts for node. Included by
 # the top-level CMakeLists.txt after the engine, the assets and the shell library, instead of the native targets.
 set(WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
+
+# WebAssembly's 128-bit SIMD (every current browser and node have it): the spans'
+# 16-byte stores and the loops the compiler vectorises stay vector code.
+add_compile_options(-msimd128)
+target_compile_options(tavrelo_engine PRIVATE -msimd128)
+target_compile_options(tavrelo_shell PRIVATE -msimd128)
 set(TAVRELO_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
     "The DejaVu Sans file packed with the page for its text")
 
