@@ -29,6 +29,7 @@
 #include "models/models.h"
 #include "pipeline/pipeline.h"
 #include "platform/headless/headless.h"
+#include "platform/pixel_formats.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -117,22 +118,11 @@ void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int for
         raw.push_back(0);
         const uint16_t* row = (const uint16_t*)((const char*)pixels + (size_t)y * pitch);
         for (int x = 0; x < width; x++) {
-            unsigned p = row[x];
-            unsigned r, g, b;
-            if (format == 15) {
-                r = (p >> 10) & 31;
-                g = (p >> 5) & 31;
-                b = p & 31;
-                g = (g << 3) | (g >> 2);
-            } else {
-                r = (p >> 11) & 31;
-                g = (p >> 5) & 63;
-                b = p & 31;
-                g = (g << 2) | (g >> 4);
-            }
-            raw.push_back((unsigned char)((r << 3) | (r >> 2)));
+            int r, g, b;
+            Pixel_To_Rgb8(row[x], format, &r, &g, &b);
+            raw.push_back((unsigned char)r);
             raw.push_back((unsigned char)g);
-            raw.push_back((unsigned char)((b << 3) | (b >> 2)));
+            raw.push_back((unsigned char)b);
         }
     }
     uLongf packed_size = compressBound((uLong)raw.size());

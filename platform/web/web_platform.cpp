@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/pixel_formats.h"
 #include "platform/platform.h"
 #include "platform/web/web_keys.h"
 
@@ -262,19 +263,7 @@ WebState web = {};
 void Build_Lut(int format) {
     for (int c = 0; c < 65536; c++) {
         int r, g, b;
-        if (format == 15) {
-            r = (c >> 10) & 31;
-            g = (c >> 5) & 31;
-            b = c & 31;
-            g = (g << 3) | (g >> 2);
-        } else {
-            r = (c >> 11) & 31;
-            g = (c >> 5) & 63;
-            b = c & 31;
-            g = (g << 2) | (g >> 4);
-        }
-        r = (r << 3) | (r >> 2);
-        b = (b << 3) | (b >> 2);
+        Pixel_To_Rgb8((unsigned)c, format, &r, &g, &b);
         web.lut[c] = (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16 | 0xFF000000u;
     }
     web.lut_format = format;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The web build's page end to end in headless Chromium, driven through the DevTools
 protocol: the page served on 127.0.0.1, keys sent as real key events. The intro shows,
-Esc starts the game, the arrows steer; a screenshot shows sky, ground, polygons and the
-green status text; P pauses and P resumes; Esc then Y ends the game, the page says so;
-the log reached the console line by line and the console shows no error.
+Esc starts the game, the arrows steer (and do not scroll the page); a screenshot shows
+sky, ground, polygons and the green status text; F11 enters and leaves full screen;
+sound reached Web Audio; P pauses and P resumes; Esc then Y ends the game and the page
+says so; the log reached the console line by line and the console shows no error.
 
     browser_e2e.py BUILD_WEB_DIR [--pixel-format 15] [--shot FILE]
 
@@ -132,7 +133,7 @@ class DevTools:
         return Image(data)
 
     KEYS = {"Escape": ("Escape", 27), "ArrowUp": ("ArrowUp", 38), "ArrowLeft": ("ArrowLeft", 37),
-            "KeyP": ("p", 80), "KeyY": ("y", 89)}
+            "KeyP": ("p", 80), "KeyY": ("y", 89), "F11": ("F11", 122)}
 
     def key(self, code, seconds):
         """Holds a key for a while: the game samples the keyboard once per frame."""
@@ -293,8 +294,14 @@ def run(dt, url, shot_path):
         holder["img"] = dt.screenshot()
         return holder["img"].any_near(SKY, (1010, 300), (1010, 200), (900, 350))
     wait_until("no sky after leaving the intro", running, tries=100)
+    # The game's keys are the game's: the page's default action (scrolling) is prevented.
+    dt.evaluate("window.addEventListener('keydown', function(e) {"
+                " (window.seen_keys = window.seen_keys || []).push(e.code + ':' + e.defaultPrevented); })")
     dt.key("ArrowUp", 0.8)
     dt.key("ArrowLeft", 0.3)
+    seen = dt.evaluate("(window.seen_keys || []).join(' ')")
+    if "ArrowUp:true" not in seen or "ArrowUp:false" in seen:
+        raise Failure(f"the arrows reached the page's default actions: {seen}")
 
     # Checked on successive screenshots until all hold: the ship respawns for about a
     # second after the start.
@@ -315,6 +322,14 @@ def run(dt, url, shot_path):
     if shot_path:
         with open(shot_path, "wb") as f:
             f.write(base64.b64decode(dt.call("Page.captureScreenshot", format="png")["data"]))
+
+    # F11 switches the browser's full-screen mode on and off.
+    dt.key("F11", 0.05)
+    wait_until("F11 did not enter full screen",
+               lambda: dt.evaluate("document.fullscreenElement !== null"), tries=30)
+    dt.key("F11", 0.05)
+    wait_until("F11 did not leave full screen",
+               lambda: dt.evaluate("document.fullscreenElement === null"), tries=30)
 
     # Sound: the first key press let the page play, and the mixer's blocks were queued.
     audio = dt.evaluate("Module.tv.audio ? Module.tv.audio.state + ' ' + Module.tv.audio_blocks : 'none'")
