@@ -4,7 +4,8 @@ protocol: the page served on 127.0.0.1, keys sent as real key events. The intro 
 Esc starts the game, the arrows steer (and do not scroll the page); a screenshot shows
 sky, ground, polygons and the green status text; F11 enters and leaves full screen;
 sound reached Web Audio; P pauses and P resumes; Esc then Y ends the game and the page
-says so; the log reached the console line by line and the console shows no error.
+says so; the log reached the console line by line, its link downloads it, and the
+console shows no error.
 
     browser_e2e.py BUILD_WEB_DIR [--pixel-format 15] [--shot FILE]
 
@@ -366,9 +367,20 @@ def run(dt, url, shot_path):
     if "Tavrelo has ended." not in said or "Start again" not in said:
         raise Failure(f"the end page says {said!r}")
 
-    log = dt.evaluate("new TextDecoder().decode(Module.FS.readFile('/Tavrelo.err'))")
-    if not log.endswith("\nClosing Error Output File."):
-        raise Failure("the log does not end with its closing line")
+    # The page's link downloads the whole log.
+    downloads = tempfile.mkdtemp(prefix="tavrelo_downloads_")
+    try:
+        dt.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+        dt.evaluate("document.getElementById('log-link').click()")
+        saved = os.path.join(downloads, "Tavrelo.err")
+        wait_until("the log link downloaded nothing", lambda: os.path.exists(saved), tries=50)
+        time.sleep(0.2)
+        with open(saved, "rb") as f:
+            log = f.read().decode("latin-1")
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+    if not log.startswith("\nOpening Error Output File") or not log.endswith("\nClosing Error Output File."):
+        raise Failure("the downloaded log is not the whole log")
     lines = console_lines(dt)
     for needed in ("Closing Error Output File.", "Before Do_Intro()"):
         if not any(needed in line for line in lines):
