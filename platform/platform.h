@@ -2,12 +2,15 @@
 // subsystems need from the machine. Nothing else in the engine or the game talks to
 // the window system, the audio device or the font library.
 //
-// Two backends implement this header and are chosen at link time:
+// Three backends implement this header and are chosen at link time:
 //   platform/sdl/       the real game (SDL2 window, audio device, SDL2_ttf text);
 //   platform/headless/  tests, tools and benchmarks (memory images, scripted keys,
 //                       a virtual clock, silent audio); its controls are in
-//                       platform/headless/headless.h.
-// The text renderer (platform/text.cpp) is shared by both.
+//                       platform/headless/headless.h;
+//   platform/web/       the game in a web page (canvas, key events, Web Audio, canvas
+//                       text), built with emscripten.
+// The text renderer (platform/text.cpp) is shared by the first two; in the web build
+// the headless backend reads the native glyph cache instead (platform/web/).
 //
 // All calls come from the one game thread, except the audio mixer callback, which a
 // backend may run on its own thread between Platform_Audio_Lock/Unlock pairs.

@@ -229,6 +229,43 @@ if light or models:
         lines.append("| %s | %.1f |" % (name, us(e)))
     lines.append("")
 
+# ---- The web build ----------------------------------------------------------------------
+def runs(name):
+    path = os.path.join(results, name)
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+native_runs, web_runs = runs("replay_native.jsonl"), runs("replay_web.jsonl")
+if native_runs and web_runs:
+    def median_of(values):
+        values = sorted(values)
+        return values[len(values) // 2]
+    n_med = median_of([r["median_us"] for r in native_runs])
+    w_med = median_of([r["median_us"] for r in web_runs])
+    n_p99 = median_of([r["p99_us"] for r in native_runs])
+    w_p99 = median_of([r["p99_us"] for r in web_runs])
+    node = open(os.path.join(results, "node_version.txt")).read().strip() \
+        if os.path.exists(os.path.join(results, "node_version.txt")) else "?"
+    lines.append("## The running frame in the browser")
+    lines.append("")
+    lines.append("The replay tool on `bench/demos/standard.demo` (%d running frames), built natively "
+                 "(release) and for the web (WebAssembly with SIMD, run under node %s, whose V8 is "
+                 "Chromium's JavaScript and WebAssembly engine), with `--frame-times`: the running frame from its first stage to its "
+                 "presentation, as in the frame benchmark above. Medians of %d runs of each."
+                 % (native_runs[0]["frames"], node, len(web_runs)))
+    lines.append("")
+    lines.append("| Build | median frame (µs) | 99th percentile (µs) |")
+    lines.append("|---|---|---|")
+    lines.append("| native | %.0f | %.0f |" % (n_med, n_p99))
+    lines.append("| web | %.0f | %.0f |" % (w_med, w_p99))
+    lines.append("| web / native | %.2f× | %.2f× |" % (w_med / n_med, w_p99 / n_p99))
+    lines.append("")
+    check("the web build's running frame within 2× of the native one", w_med <= 2.0 * n_med,
+          "%.0f µs against %.0f µs = %.2f×" % (w_med, n_med, w_med / n_med))
+
 # ---- Idle -------------------------------------------------------------------------------
 if idle:
     share = 100.0 * idle["cpu_ticks"] / (idle["ticks_per_second"] * idle["seconds"])

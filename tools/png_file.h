@@ -7,24 +7,16 @@
 
 #include <vector>
 
+#include "platform/pixel_formats.h"
+
 // One 16-bit packed pixel (format 15: 5.5.5, 16: 5.6.5) as 8-bit red, green and blue,
 // each channel expanded by replicating its top bits, so that white stays white.
 inline void Png_Expand_Pixel(unsigned p, int format, unsigned char rgb[3]) {
-    unsigned r, g, b;
-    if (format == 15) {
-        r = (p >> 10) & 31;
-        g = (p >> 5) & 31;
-        b = p & 31;
-        g = (g << 3) | (g >> 2);
-    } else {
-        r = (p >> 11) & 31;
-        g = (p >> 5) & 63;
-        b = p & 31;
-        g = (g << 2) | (g >> 4);
-    }
-    rgb[0] = (unsigned char)((r << 3) | (r >> 2));
+    int r, g, b;
+    Pixel_To_Rgb8(p, format, &r, &g, &b);
+    rgb[0] = (unsigned char)r;
     rgb[1] = (unsigned char)g;
-    rgb[2] = (unsigned char)((b << 3) | (b >> 2));
+    rgb[2] = (unsigned char)b;
 }
 
 inline void Png_Put32(std::vector<unsigned char>& out, uint32_t v) {

@@ -50,3 +50,28 @@ tavrelo_build() {
     cmake -S . -B "$dir" "$@" >/dev/null || return 1
     cmake --build "$dir" -j "$(nproc)" ${TAVRELO_BUILD_TARGET:+--target "$TAVRELO_BUILD_TARGET"} || return 1
 }
+
+# The web build: Debian's emscripten (with its own LLVM and binaryen), Chromium for the
+# browser test, the font that the page packs, and the node packages of the web tools.
+TAVRELO_WEB_PACKAGES=(emscripten node-acorn chromium fonts-dejavu-core python3 cmake make)
+
+# Debian's emscripten runs parts of itself under node and needs acorn, which Debian
+# installs as a node module under /usr/share/nodejs, outside node's own search path.
+tavrelo_web_env() {
+    case ":${NODE_PATH:-}:" in
+        *:/usr/share/nodejs:*) ;;
+        *) export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" ;;
+    esac
+    if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        echo "The web build needs node and npm on PATH" >&2
+        return 1
+    fi
+}
+
+# tavrelo_build_web DIR [cmake options...]: configure with emcmake and build.
+tavrelo_build_web() {
+    local dir="$1"; shift
+    tavrelo_web_env || return 1
+    emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || return 1
+    cmake --build "$dir" -j "$(nproc)" || return 1
+}

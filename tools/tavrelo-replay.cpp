@@ -2,9 +2,10 @@
 // Game_Shutdown, through the shell's own loop) on the headless backend, with one key
 // snapshot per keyboard poll taken from a text file, on the virtual clock. Writes a
 // JSON Lines trace of the game's state after every frame and, on request, PNG pictures
-// of the presented images.
+// of the presented images; or, with --frame-times, the cost of the running frame.
 //
 //   tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] [--pixel-format 15|16]
+//                       [--frame-times]
 //
 // Run from the directory that holds VEKmesh/ and VEKsound/. Exit status: the shell's
 // (0 after a normal end), 2 for a bad command line or a malformed demo.
@@ -16,7 +17,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "models/models.h"
 #include "pipeline/pipeline.h"
 #include "platform/headless/headless.h"
+#include "platform/pixel_formats.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -45,6 +49,38 @@ int Demo_Source(int poll, unsigned char state[256]) {
     memcpy(state, demo[poll].keys, 256);
     polls = poll + 1;
     return 1;
+}
+
+// ---- Frame times -------------------------------------------------------------------
+
+// The running frame from its first stage to its presentation (the wait after it is the
+// virtual clock's and costs nothing), on the machine's monotonic clock: the same measure
+// as the frame benchmark's, so that the native and the web tool can be set side by side.
+std::vector<double> frame_us;
+double frame_began_us = -1;
+
+double Now_Us() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+void Time_Stage(int stage) {
+    if (stage == GAME_STAGE_FILLS) {
+        frame_began_us = Now_Us();
+    } else if (stage == GAME_STAGE_END && frame_began_us >= 0) {
+        frame_us.push_back(Now_Us() - frame_began_us);
+        frame_began_us = -1;
+    }
+}
+
+// One line of JSON on stdout: the frame count, the median and the 99th percentile.
+void Print_Frame_Times() {
+    std::vector<double> v = frame_us;
+    std::sort(v.begin(), v.end());
+    double median = v.empty() ? 0 : v[v.size() / 2];
+    double p99 = v.empty() ? 0 : v[(size_t)(0.99 * (double)(v.size() - 1) + 0.5)];
+    printf("{\"frames\": %d, \"median_us\": %.1f, \"p99_us\": %.1f}\n", (int)v.size(), median, p99);
 }
 
 // ---- PNG pictures ------------------------------------------------------------------
@@ -274,6 +310,7 @@ int main(int argc, char** argv) {
     const char* demo_path = nullptr;
     const char* trace_path = nullptr;
     int format = 16;
+    int frame_times = 0;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (strcmp(a, "--trace") == 0 && i + 1 < argc) {
@@ -297,19 +334,21 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "tavrelo-replay: --pixel-format is 15 or 16\n");
                 return 2;
             }
+        } else if (strcmp(a, "--frame-times") == 0) {
+            frame_times = 1;
         } else if (a[0] != '-' && !demo_path) {
             demo_path = a;
         } else {
             fprintf(stderr,
                     "usage: tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] "
-                    "[--pixel-format 15|16]\n");
+                    "[--pixel-format 15|16] [--frame-times]\n");
             return 2;
         }
     }
     if (!demo_path) {
         fprintf(stderr,
                 "usage: tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] "
-                "[--pixel-format 15|16]\n");
+                "[--pixel-format 15|16] [--frame-times]\n");
         return 2;
     }
     if (!Demo_Load(demo_path, &demo)) return 2;
@@ -331,7 +370,13 @@ int main(int argc, char** argv) {
     Headless_Set_Present_Hook(Write_Png);
     Sound_Set_Observer(Record_Sound);
     Shell_Set_Hooks(After_Init, After_Frame);
+    if (frame_times) {
+        frame_us.reserve(1 << 16);   // no allocation inside the frames timed
+        game_stage_hook = Time_Stage;
+    }
     int status = Shell_Run();
+    game_stage_hook = nullptr;
     if (trace) fclose(trace);
+    if (frame_times) Print_Frame_Times();
     return status;
 }

@@ -31,6 +31,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "platform/pixel_formats.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/window_control.h"
@@ -392,18 +393,8 @@ enum { PRESENT_SHOWN = 1, PRESENT_FAILED = 0, PRESENT_UNSUPPORTED = -1 };
 void Build_Lut(const SDL_PixelFormat* f, int format) {
     for (int c = 0; c < 65536; c++) {
         int r, g, b;
-        if (format == 15) {
-            r = (c >> 10) & 31;
-            g = (c >> 5) & 31;
-            b = c & 31;
-            g = (g << 3) | (g >> 2);
-        } else {
-            r = (c >> 11) & 31;
-            g = (c >> 5) & 63;
-            b = c & 31;
-            g = (g << 2) | (g >> 4);
-        }
-        sdl.lut[c] = SDL_MapRGB(f, (Uint8)((r << 3) | (r >> 2)), (Uint8)g, (Uint8)((b << 3) | (b >> 2)));
+        Pixel_To_Rgb8((unsigned)c, format, &r, &g, &b);
+        sdl.lut[c] = SDL_MapRGB(f, (Uint8)r, (Uint8)g, (Uint8)b);
     }
     sdl.lut_format = format;
     sdl.lut_surface_format = f->format;
