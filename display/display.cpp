@@ -13,7 +13,7 @@ int display_width = 640;
 int display_height = 480;
 int display_bpp = 8;
 int display_windowed = 0;
-int pixel_format = 16;
+int pixel_format = PIXEL_FORMAT_565;
 PackRgbFunc Pack_Rgb16 = nullptr;
 
 int clip_min_x = 0, clip_min_y = 0;
@@ -130,6 +130,16 @@ int Pack_Rgb555(int r, int g, int b)
     return (((r >> 3) & 31) << 10) | (((g >> 3) & 31) << 5) | ((b >> 3) & 31);
 }
 
+PackRgbFunc Packer_For_Format(int format)
+{
+    return format == PIXEL_FORMAT_555 ? Pack_Rgb555 : Pack_Rgb565;
+}
+
+PackRgbFunc Current_Packer()
+{
+    return Pack_Rgb16 ? Pack_Rgb16 : Packer_For_Format(pixel_format);
+}
+
 DisplaySurface* Offscreen_Surface_Create(int width, int height, int placement, int color_key)
 {
     (void)placement;   // everything is plain memory here
@@ -234,13 +244,8 @@ int Display_Open(int width, int height, int bpp, int windowed)
 
     pixel_format = format;
     Log_Write("\npixel format = %d", pixel_format);
-    if (pixel_format == 15) {
-        Pack_Rgb16 = Pack_Rgb555;
-        Log_Write("\npixel format = 5.5.5");
-    } else {
-        Pack_Rgb16 = Pack_Rgb565;
-        Log_Write("\npixel format = 5.6.5");
-    }
+    Pack_Rgb16 = Packer_For_Format(pixel_format);
+    Log_Write(pixel_format == PIXEL_FORMAT_555 ? "\npixel format = 5.5.5" : "\npixel format = 5.6.5");
 
     // Full screen the back image is the other half of the flip pair; windowed it is an
     // off-screen surface copied to the front on presentation. Both are plain memory.

@@ -13,17 +13,24 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "display/pixel.h"
+
 // ---- Display state -------------------------------------------------------------
 extern int display_width;      // 640 until Display_Open
 extern int display_height;     // 480
 extern int display_bpp;        // 8
 extern int display_windowed;   // 0
-extern int pixel_format;       // 16; 15 means 5.5.5
+extern int pixel_format;       // PIXEL_FORMAT_565 (16); PIXEL_FORMAT_555 (15) means 5.5.5
 typedef int (*PackRgbFunc)(int r, int g, int b);
 extern PackRgbFunc Pack_Rgb16; // null until Display_Open picks one for pixel_format
 
 int Pack_Rgb565(int r, int g, int b);
 int Pack_Rgb555(int r, int g, int b);
+// The packer a pixel format calls for (5.5.5 for PIXEL_FORMAT_555, 5.6.5 for any other).
+PackRgbFunc Packer_For_Format(int format);
+// Pack_Rgb16 once the display has chosen it, else the packer for pixel_format (for code
+// that packs colours before or without a display: the loaders, the tools, the tests).
+PackRgbFunc Current_Packer();
 
 // Inclusive clip rectangle every rasteriser clips against.
 extern int clip_min_x, clip_min_y;   // 0, 0

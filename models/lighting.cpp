@@ -114,8 +114,8 @@ int Light_Render_List16(RenderList* list, const Light* light_table, int num_ligh
     }
 
     // Colours are taken apart by the rule the packer was chosen by.
-    const int is_555 = pixel_format == 15;
-    PackRgbFunc pack = Pack_Rgb16 ? Pack_Rgb16 : (is_555 ? Pack_Rgb555 : Pack_Rgb565);
+    const int format = pixel_format;
+    PackRgbFunc pack = Current_Packer();
 
     for (int i = 0; i < list->poly_count; i++) {
         RenderPoly* p = list->order[i];
@@ -123,17 +123,9 @@ int Light_Render_List16(RenderList* list, const Light* light_table, int num_ligh
             continue;
         if (!(p->attr & (POLY_ATTR_SHADE_FLAT | POLY_ATTR_SHADE_GOURAUD))) continue;
 
-        const uint32_t color = p->color;
-        uint32_t R, G, B;
-        if (is_555) {
-            R = ((color >> 10) & 0x1F) << 3;
-            G = ((color >> 5) & 0x1F) << 3;
-            B = (color & 0x1F) << 3;
-        } else {
-            R = ((color >> 11) & 0x1F) << 3;
-            G = ((color >> 5) & 0x3F) << 2;
-            B = (color & 0x1F) << 3;
-        }
+        int red, green, blue;
+        Unpack_Rgb16(p->color, format, &red, &green, &blue);
+        const uint32_t R = (uint32_t)red, G = (uint32_t)green, B = (uint32_t)blue;
 
         // The face normal n = u x v of the first three vertices and its length
         // estimate; the spot kinds use v x u, which is exactly -n.

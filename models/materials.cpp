@@ -6,6 +6,8 @@
 #include <string.h>
 #include "models/models.h"
 
+#include "display/pixel.h"
+
 Material materials[MAX_MATERIALS];
 int num_materials = 0;
 unsigned char rgb_lookup[65536];
@@ -119,24 +121,21 @@ int Nearest_Palette_Index(int r, int g, int b, const unsigned char pal[256][4], 
 }
 
 int Build_Rgb_Lookup(int format, const unsigned char pal[256][4], unsigned char* table) {
-    if (!pal || !table || (format != 16 && format != 15)) return -1;
+    if (!pal || !table || (format != PIXEL_FORMAT_565 && format != PIXEL_FORMAT_555)) return -1;
     SortedPalette sorted;
     Sort_Palette(pal, &sorted);
 
     // A palette of one colour throughout (the game's, which stays all zero) maps every
     // pixel to index 0.
     if (sorted.count == 1) {
-        memset(table, sorted.entries[0].index, format == 16 ? 65536 : 32768);
+        memset(table, sorted.entries[0].index, format == PIXEL_FORMAT_565 ? 65536 : 32768);
         return 1;
     }
-    if (format == 16) {
-        for (int c = 0; c < 65536; c++)
-            table[c] = (unsigned char)Nearest_Sorted(&sorted, (c >> 11) << 3, ((c >> 5) & 0x3F) << 2,
-                                                     (c & 0x1F) << 3);
-    } else {
-        for (int c = 0; c < 32768; c++)
-            table[c] = (unsigned char)Nearest_Sorted(&sorted, (c >> 10) << 3, ((c >> 5) & 0x1F) << 3,
-                                                     (c & 0x1F) << 3);
+    const int colours = format == PIXEL_FORMAT_565 ? 65536 : 32768;
+    for (int c = 0; c < colours; c++) {
+        int r, g, b;
+        Unpack_Rgb16((unsigned)c, format, &r, &g, &b);
+        table[c] = (unsigned char)Nearest_Sorted(&sorted, r, g, b);
     }
     return 1;
 }

@@ -399,7 +399,7 @@ TEST_F(LightingPass, MatchesTheStepByStepPassBitForBit)
     for (int format = 15; format <= 16; format++) {
         SCOPED_TRACE("pixel format " + std::to_string(format));
         pixel_format = format;
-        Pack_Rgb16 = format == 15 ? Pack_Rgb555 : Pack_Rgb565;
+        Pack_Rgb16 = Packer_For_Format(format);
         for (int round = 0; round < 20; round++) {
             Lights_Reset();
             const int kinds[] = {LIGHT_AMBIENT, LIGHT_INFINITE, LIGHT_POINT, LIGHT_SPOT_SIMPLE, LIGHT_SPOT};

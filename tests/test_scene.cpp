@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override {
         pixel_format = GetParam();
-        Pack_Rgb16 = pixel_format == 15 ? Pack_Rgb555 : Pack_Rgb565;
+        Pack_Rgb16 = Packer_For_Format(pixel_format);
         Build_Trig_Tables();
         clip_min_x = 0;
         clip_max_x = W - 1;

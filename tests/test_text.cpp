@@ -59,7 +59,7 @@ protected:
     }
     void Use_Format(int format) {
         pixel_format = format;
-        Pack_Rgb16 = format == 15 ? Pack_Rgb555 : Pack_Rgb565;
+        Pack_Rgb16 = Packer_For_Format(format);
     }
 };
 

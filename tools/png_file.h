@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "platform/pixel_formats.h"
+#include "display/pixel.h"
 
 // One 16-bit packed pixel (format 15: 5.5.5, 16: 5.6.5) as 8-bit red, green and blue,
 // each channel expanded by replicating its top bits, so that white stays white.
 inline void Png_Expand_Pixel(unsigned p, int format, unsigned char rgb[3]) {
     int r, g, b;
-    Pixel_To_Rgb8(p, format, &r, &g, &b);
+    Expand_Rgb16(p, format, &r, &g, &b);
     rgb[0] = (unsigned char)r;
     rgb[1] = (unsigned char)g;
     rgb[2] = (unsigned char)b;

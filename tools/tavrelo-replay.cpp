@@ -28,7 +28,7 @@
 #include "models/models.h"
 #include "pipeline/pipeline.h"
 #include "platform/headless/headless.h"
-#include "platform/pixel_formats.h"
+#include "display/pixel.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "display/pixel.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct HeadlessState {
     int calls[HEADLESS_FAIL_COUNT];
 };
 
-HeadlessState hs = {0, 0, 0, 16, 0, 0, 0, nullptr, 0, {0}, 0, 0, 0, 0, nullptr, {0}, {0}, {0}};
+HeadlessState hs = {0, 0, 0, PIXEL_FORMAT_565, 0, 0, 0, nullptr, 0, {0}, 0, 0, 0, 0, nullptr, {0}, {0}, {0}};
 
 // The last presented image. Presentation keeps a pointer to the caller's image, which
 // the display leaves alone until its next presentation (it then draws into the other
@@ -59,7 +60,7 @@ void Headless_Reset() {
     hs.window_open = 0;
     hs.quit_pending = 0;
     hs.quit_delivered = 0;
-    hs.pixel_format = 16;
+    hs.pixel_format = PIXEL_FORMAT_565;
     hs.display_open = 0;
     hs.ticks = 0;
     hs.slept = 0;
@@ -150,7 +151,7 @@ int Platform_Quit_Pending() { return hs.quit_pending; }
 int Platform_Display_Open(int, int, int) {
     if (Should_Fail(HEADLESS_FAIL_DISPLAY)) return 0;
     hs.display_open = 1;
-    return hs.pixel_format == 15 ? 15 : 16;
+    return hs.pixel_format == PIXEL_FORMAT_555 ? PIXEL_FORMAT_555 : PIXEL_FORMAT_565;
 }
 
 // An injected display fault has no reason to give beyond the failure itself.

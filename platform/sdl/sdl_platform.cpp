@@ -31,7 +31,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "platform/pixel_formats.h"
+#include "display/pixel.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/window_control.h"
@@ -393,7 +393,7 @@ enum { PRESENT_SHOWN = 1, PRESENT_FAILED = 0, PRESENT_UNSUPPORTED = -1 };
 void Build_Lut(const SDL_PixelFormat* f, int format) {
     for (int c = 0; c < 65536; c++) {
         int r, g, b;
-        Pixel_To_Rgb8((unsigned)c, format, &r, &g, &b);
+        Expand_Rgb16((unsigned)c, format, &r, &g, &b);
         sdl.lut[c] = SDL_MapRGB(f, (Uint8)r, (Uint8)g, (Uint8)b);
     }
     sdl.lut_format = format;
@@ -447,7 +447,7 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
         }
         sdl.bars_pixels = s->pixels;
     }
-    const int direct_565 = format == 16 && s->format->format == SDL_PIXELFORMAT_RGB888;
+    const int direct_565 = format == PIXEL_FORMAT_565 && s->format->format == SDL_PIXELFORMAT_RGB888;
     const Uint32* lut = sdl.lut;
     const int* x_map = sdl.x_map;
     Uint32* converted = sdl.converted_row;
@@ -472,9 +472,9 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
                 // The source row converted once (a loop the compiler vectorises), then spread.
                 if (direct_565) {
                     for (int x = 0; x < width; x++) {
-                        Uint32 c = src[x];
-                        Uint32 r = (c >> 8) & 0xF8, g = (c >> 3) & 0xFC, b = (c << 3) & 0xF8;
-                        converted[x] = (r | r >> 5) << 16 | (g | g >> 6) << 8 | (b | b >> 5);
+                        int r, g, b;
+                        Expand_Rgb16(src[x], PIXEL_FORMAT_565, &r, &g, &b);
+                        converted[x] = (Uint32)r << 16 | (Uint32)g << 8 | (Uint32)b;
                     }
                 } else {
                     for (int x = 0; x < width; x++) converted[x] = lut[src[x]];
@@ -563,7 +563,7 @@ int Present_Through_Texture(const uint16_t* pixels, int pitch, int width, int he
     if (!same_texture) {
         // Made again only when the image changes size or format: once per run.
         Destroy_Texture();
-        Uint32 sdl_format = format == 15 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+        Uint32 sdl_format = format == PIXEL_FORMAT_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
         sdl.texture = SDL_CreateTexture(sdl.renderer, sdl_format, SDL_TEXTUREACCESS_STREAMING,
                                         width, height);
         if (!sdl.texture) return 0;

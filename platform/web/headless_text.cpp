@@ -88,6 +88,9 @@ int Platform_Text_Open() {
     return baked.ready;
 }
 
+// Nothing to add to "no font" here: the font is packed with the program.
+const char* Platform_Text_Problem() { return nullptr; }
+
 const PlatformGlyph* Platform_Text_Glyph(unsigned char ch) {
     return baked.ready ? &baked.glyphs[ch] : nullptr;
 }

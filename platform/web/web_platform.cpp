@@ -18,8 +18,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "platform/pixel_formats.h"
+#include "display/pixel.h"
 #include "platform/platform.h"
+#include "platform/window_control.h"
 #include "platform/web/web_keys.h"
 
 // ---- The browser side --------------------------------------------------------------
@@ -263,7 +264,7 @@ WebState web = {};
 void Build_Lut(int format) {
     for (int c = 0; c < 65536; c++) {
         int r, g, b;
-        Pixel_To_Rgb8((unsigned)c, format, &r, &g, &b);
+        Expand_Rgb16((unsigned)c, format, &r, &g, &b);
         web.lut[c] = (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16 | 0xFF000000u;
     }
     web.lut_format = format;
@@ -359,6 +360,12 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     web.presented_frame = web_frame_count();
     return 1;
 }
+
+// The page has no reason beyond the failure itself to give.
+const char* Platform_Display_Error() { return ""; }
+
+// The page is always the browser's; full screen is the browser's own (F11, Alt+Enter).
+void Platform_Window_Start_Windowed(int) {}
 
 void Platform_Display_Close() {
     free(web.rgba);

@@ -126,6 +126,9 @@ int Platform_Text_Open() {
     return 1;
 }
 
+// Nothing to add to "no font" here: the font is packed with the program.
+const char* Platform_Text_Problem() { return nullptr; }
+
 const PlatformGlyph* Platform_Text_Glyph(unsigned char ch) {
     if (!web_text.ready) return nullptr;
     if (!web_text.cached[ch]) Render_Glyph(ch);
