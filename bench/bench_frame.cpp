@@ -126,7 +126,7 @@ void On_Present(const uint16_t*, int, int, int, int, int number) {
 int Esc_Then_End(int poll, unsigned char state[256]) {
     if (poll > 0) return 0;
     memset(state, 0, 256);
-    state[DIK_ESCAPE] = 0x80;
+    state[KEY_ESCAPE] = 0x80;
     return 1;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Text line n sits at y = 15 n + 5.
 inline int Line_Y(int line) { return 15 * line + 5; }
 
-const int KEY_X = 5, ACTION_X = 120, DESCRIPTION_X = 220;
+const int KEY_COLUMN_X = 5, ACTION_COLUMN_X = 120, DESCRIPTION_COLUMN_X = 220;
 
 struct HelpRow {
     int line;   // below the title line
@@ -63,9 +63,9 @@ void Show_Help(int red, int green, int blue, int first_line) {
     int color = red | green << 8 | blue << 16;
     for (const HelpRow& row : HELP_ROWS) {
         int y = Line_Y(first_line + row.line);
-        if (row.key) Print_Text_Gdi(row.key, KEY_X, y, color, back_surface);
-        if (row.action) Print_Text_Gdi(row.action, ACTION_X, y, color, back_surface);
-        if (row.description) Print_Text_Gdi(row.description, DESCRIPTION_X, y, color, back_surface);
+        if (row.key) Print_Text_Gdi(row.key, KEY_COLUMN_X, y, color, back_surface);
+        if (row.action) Print_Text_Gdi(row.action, ACTION_COLUMN_X, y, color, back_surface);
+        if (row.description) Print_Text_Gdi(row.description, DESCRIPTION_COLUMN_X, y, color, back_surface);
     }
 }
 
@@ -85,7 +85,7 @@ void Do_Intro() {
         Keyboard_Poll();
         // Every key but Esc is ignored; the reset to 0 makes an Esc still held when the
         // game starts count from scratch before it opens the exit prompt.
-        if (key_state[DIK_ESCAPE]) {
+        if (key_state[KEY_ESCAPE]) {
             app.esc_count += 1;
             if (app.esc_count > GAME_DEBOUNCE_LIMIT) {
                 app.esc_count = 0;

@@ -25,7 +25,7 @@ inline int Key_Down(int code) { return key_state[code] != 0; }
 
 // One evaluation of the jump key; the first of a frame also needs the ship active.
 void Evaluate_Jump(int needs_active_ship) {
-    if (!Key_Down(DIK_LCONTROL)) return;
+    if (!Key_Down(KEY_LCTRL)) return;
     app.action_count += 1;
     if (app.action_count > GAME_DEBOUNCE_LIMIT && level.jump_state == -1 &&
         (!needs_active_ship || level.ship.state == SHIP_ACTIVE)) {
@@ -39,21 +39,21 @@ void Evaluate_Jump(int needs_active_ship) {
 }  // namespace
 
 void Steer_Ship() {
-    app.ship_speed = Key_Down(DIK_SPACE) ? 75.0f : 15.0f;
-    if (Key_Down(DIK_UP)) {
+    app.ship_speed = Key_Down(KEY_SPACE) ? 75.0f : 15.0f;
+    if (Key_Down(KEY_UP)) {
         camera.position.x += Table_Sin(camera.angles.y) * app.ship_speed;
         camera.position.z += Table_Cos(camera.angles.y) * app.ship_speed;
     }
-    if (Key_Down(DIK_DOWN)) {
+    if (Key_Down(KEY_DOWN)) {
         camera.position.x -= Table_Sin(camera.angles.y) * app.ship_speed;
         camera.position.z -= Table_Cos(camera.angles.y) * app.ship_speed;
     }
-    if (Key_Down(DIK_RIGHT)) {
+    if (Key_Down(KEY_RIGHT)) {
         camera.angles.y += 3;
         app.yaw_lead += 2;
         if (app.yaw_lead > 15) app.yaw_lead = 15;
     }
-    if (Key_Down(DIK_LEFT)) {
+    if (Key_Down(KEY_LEFT)) {
         camera.angles.y -= 3;
         app.yaw_lead -= 2;
         if (app.yaw_lead < -15) app.yaw_lead = -15;
@@ -70,7 +70,7 @@ void Start_Jump() {
 }
 
 void Fire_Volley() {
-    if (!Key_Down(DIK_LMENU)) return;
+    if (!Key_Down(KEY_LALT)) return;
     app.action_count += 1;
     if (app.action_count <= GAME_DEBOUNCE_LIMIT || level.volley_state != -1 || level.ship.state != SHIP_ACTIVE) {
         return;

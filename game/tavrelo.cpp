@@ -74,9 +74,9 @@ const int COB_GAME_FLAGS = COB_SWAP_YZ | COB_INVERT_WINDING;
 
 // The twenty keys whose release returns every debounce counter to its idle value.
 const int DEBOUNCED_KEYS[] = {
-    DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LCONTROL, DIK_LMENU, DIK_ESCAPE,
-    DIK_R, DIK_P, DIK_PAUSE, DIK_H, DIK_L, DIK_A, DIK_I, DIK_O, DIK_S, DIK_Z,
-    DIK_B, DIK_W, DIK_SPACE,
+    KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCTRL, KEY_LALT, KEY_ESCAPE,
+    KEY_R, KEY_P, KEY_PAUSE, KEY_H, KEY_L, KEY_A, KEY_I, KEY_O, KEY_S, KEY_Z,
+    KEY_B, KEY_W, KEY_SPACE,
 };
 
 // Number keys 1 ... 0 and minus, each playing one sound.
@@ -86,10 +86,10 @@ struct SoundKey {
 };
 
 const SoundKey SOUND_KEYS[] = {
-    {DIK_1, &app.snd_goodbye}, {DIK_2, &app.snd_fire}, {DIK_3, &app.snd_life_lost},
-    {DIK_4, &app.snd_donut}, {DIK_5, &app.snd_game_over}, {DIK_6, &app.snd_thunder},
-    {DIK_7, &app.snd_sting}, {DIK_8, &app.snd_squash}, {DIK_9, &app.snd_music},
-    {DIK_0, &app.snd_help}, {DIK_MINUS, &app.snd_score},
+    {KEY_1, &app.snd_goodbye}, {KEY_2, &app.snd_fire}, {KEY_3, &app.snd_life_lost},
+    {KEY_4, &app.snd_donut}, {KEY_5, &app.snd_game_over}, {KEY_6, &app.snd_thunder},
+    {KEY_7, &app.snd_sting}, {KEY_8, &app.snd_squash}, {KEY_9, &app.snd_music},
+    {KEY_0, &app.snd_help}, {KEY_MINUS, &app.snd_score},
 };
 
 inline int Key_Down(int code) { return key_state[code] != 0; }
@@ -125,41 +125,41 @@ void Switch_Light(int index) {
 // The view and light toggles, in their fixed order; all share toggle_count, so of
 // several held together only the first fires in a frame.
 void Apply_Toggles() {
-    if (Counted_Press(Key_Down(DIK_W), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_W), &app.toggle_count)) {
         app.wireframe_on = -app.wireframe_on;
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_B), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_B), &app.toggle_count)) {
         app.backface_on = -app.backface_on;
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_L), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_L), &app.toggle_count)) {
         app.lighting_on = -app.lighting_on;
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_A), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_A), &app.toggle_count)) {
         Switch_Light(0);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_I), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_I), &app.toggle_count)) {
         Switch_Light(1);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_O), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_O), &app.toggle_count)) {
         Switch_Light(2);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_S), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_S), &app.toggle_count)) {
         Switch_Light(3);
         Clock_Wait(100);
     }
-    if (Counted_Press(Key_Down(DIK_H), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_H), &app.toggle_count)) {
         app.help_on = -app.help_on;
         if (app.help_on == 1 && Sound_Status(app.snd_help) == 0) {
             Sound_Play(app.snd_help, SOUND_PLAY_ONCE, 0, 0, 0);
         }
     }
-    if (Counted_Press(Key_Down(DIK_Z), &app.toggle_count)) {
+    if (Counted_Press(Key_Down(KEY_Z), &app.toggle_count)) {
         app.zsort_on = -app.zsort_on;
         Clock_Wait(100);
     }
@@ -297,13 +297,13 @@ void Run_Frame() {
     Clock_Wait(33);
 
     // 29: the keys that leave the running state.
-    if (Counted_Press(Key_Down(DIK_ESCAPE), &app.esc_count)) {
+    if (Counted_Press(Key_Down(KEY_ESCAPE), &app.esc_count)) {
         app.game_state = GAME_STATE_EXIT_PROMPT;
         Sound_Stop(app.snd_music);
-    } else if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &app.pause_count)) {
+    } else if (Counted_Press(Key_Down(KEY_P) || Key_Down(KEY_PAUSE), &app.pause_count)) {
         app.game_state = GAME_STATE_PAUSED;
         Sound_Stop(app.snd_music);
-    } else if (Key_Down(DIK_R)) {
+    } else if (Key_Down(KEY_R)) {
         app.game_state = GAME_STATE_RESTART_PROMPT;
         Sound_Stop(app.snd_music);
     }
@@ -337,9 +337,9 @@ int Wait_For_Answer(const int* keys, int count) {
     }
 }
 
-const int ANSWER_N_FIRST[] = {DIK_N, DIK_Y};
-const int ANSWER_Y_FIRST[] = {DIK_Y, DIK_N};
-const int ANSWER_ESC[] = {DIK_ESCAPE};
+const int ANSWER_N_FIRST[] = {KEY_N, KEY_Y};
+const int ANSWER_Y_FIRST[] = {KEY_Y, KEY_N};
+const int ANSWER_ESC[] = {KEY_ESCAPE};
 
 void Run_Paused() {
     // The pause line goes over the held picture once; every later paused frame shows that
@@ -353,7 +353,7 @@ void Run_Paused() {
         Display_Present();
     }
     Keyboard_Poll();
-    if (Counted_Press(Key_Down(DIK_P) || Key_Down(DIK_PAUSE), &app.pause_count)) {
+    if (Counted_Press(Key_Down(KEY_P) || Key_Down(KEY_PAUSE), &app.pause_count)) {
         app.game_state = GAME_STATE_RUNNING;
     }
     // No wait of its own: the presentation, held to the display's refresh, paces it.

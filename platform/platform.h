@@ -59,7 +59,7 @@ void Platform_Display_Close();
 // ---- Keyboard ------------------------------------------------------------------
 // 1 when a keyboard source is ready, 0 when there is none.
 int Platform_Keyboard_Open();
-// Fills 256 bytes indexed by DirectInput scan code (PC set-1 make code, E0-prefixed
+// Fills 256 bytes indexed by PC set-1 scan code (PC set-1 make code, E0-prefixed
 // keys at code + 128): 0x80 for a key down, 0 otherwise. Also pumps the window
 // system's events. Returns 1 on success; 0 leaves the state untouched.
 int Platform_Keyboard_Read(unsigned char state[256]);

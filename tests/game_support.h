@@ -137,7 +137,7 @@ protected:
     void SetUp() override {
         GameDir::SetUp();
         Make_Dir(nullptr);
-        Hold({DIK_ESCAPE});
+        Hold({KEY_ESCAPE});
         ASSERT_EQ(Game_Init(), 1);
         started = 1;
         Hold({});

@@ -28,8 +28,8 @@ int end_poll = 0;
 int Up_Source(int poll, unsigned char state[256]) {
     if (poll >= end_poll) return 0;
     memset(state, 0, 256);
-    if (poll == 0) state[DIK_ESCAPE] = 0x80;
-    if (poll >= 3) state[DIK_UP] = 0x80;
+    if (poll == 0) state[KEY_ESCAPE] = 0x80;
+    if (poll >= 3) state[KEY_UP] = 0x80;
     return 1;
 }
 
@@ -120,7 +120,7 @@ TEST_F(Faults, PresentationFailingForAWhileDropsFramesWithoutStalling) {
 TEST_F(Faults, NoSoundDeviceStillEndsEverySoundInTime) {
     // The headless backend has no audio device: the silent output keeps time, so the
     // farewell wait of a normal exit ends after the sound's length.
-    Hold({DIK_ESCAPE});
+    Hold({KEY_ESCAPE});
     ASSERT_EQ(Game_Init(), 1);
     Hold({});
     ASSERT_GE(app.snd_goodbye, 0);

@@ -62,7 +62,7 @@ TEST_F(GamePlay, FirstCallResetsTheGameAndTheSecondDrawsItWithTheHelpOverlay) {
     EXPECT_GT(Count_Pixels(WHITE_565, 0, 50, 400, 64), 20);
     EXPECT_GT(Count_Pixels(WHITE_565, 0, 65, 900, 380), 500);
 
-    Hold({DIK_H});
+    Hold({KEY_H});
     Game_Frame();
     EXPECT_EQ(app.help_on, -1);
     EXPECT_EQ(Count_Pixels(WHITE_565, 0, 50, 900, 380), 0) << "help switched off";
@@ -97,7 +97,7 @@ TEST_F(GamePlay, StatusLinesShowPositionSwitchesAndSevenDigitCounts) {
 
 TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100Ms) {
     Start_Playing();
-    Hold({DIK_W});
+    Hold({KEY_W});
     std::vector<int> toggled;
     for (int frame = 1; frame <= 23; frame++) {
         int before = app.wireframe_on;
@@ -116,7 +116,7 @@ TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100M
     Hold({});
     Game_Frame();
     int wire = app.wireframe_on, back = app.backface_on;
-    Hold({DIK_W, DIK_B});
+    Hold({KEY_W, KEY_B});
     Game_Frame();
     EXPECT_EQ(app.wireframe_on, -wire);
     EXPECT_EQ(app.backface_on, back);
@@ -124,7 +124,7 @@ TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100M
 
 TEST_F(GamePlay, LightTogglesSwitchTheirLightsWords) {
     Start_Playing();
-    const int keys[4] = {DIK_A, DIK_I, DIK_O, DIK_S};
+    const int keys[4] = {KEY_A, KEY_I, KEY_O, KEY_S};
     for (int i = 0; i < 4; i++) {
         Hold({});
         Game_Frame();
@@ -134,7 +134,7 @@ TEST_F(GamePlay, LightTogglesSwitchTheirLightsWords) {
     }
     Hold({});
     Game_Frame();
-    Hold({DIK_A});
+    Hold({KEY_A});
     Game_Frame();
     EXPECT_EQ(lights[0].state, 1);
 }
@@ -142,17 +142,17 @@ TEST_F(GamePlay, LightTogglesSwitchTheirLightsWords) {
 TEST_F(GamePlay, SteeringMovesTheCameraAndTheShipRidesAheadWithTheYawLead) {
     Until_Ship_Active();
     float z = camera.position.z;
-    Hold({DIK_UP, DIK_SPACE});
+    Hold({KEY_UP, KEY_SPACE});
     Game_Frame();
     EXPECT_FLOAT_EQ(camera.position.z, z + 75);
     EXPECT_NEAR(level.ship.pos.z, camera.position.z + 300, 0.01);
     EXPECT_FLOAT_EQ(level.ship.pos.y, -30);
 
-    Hold({DIK_RIGHT});
+    Hold({KEY_RIGHT});
     for (int i = 0; i < 20; i++) Game_Frame();
     EXPECT_EQ(app.yaw_lead, 14);
     EXPECT_FLOAT_EQ(camera.angles.y, 60);
-    Hold({DIK_LEFT});
+    Hold({KEY_LEFT});
     for (int i = 0; i < 20; i++) Game_Frame();
     EXPECT_EQ(app.yaw_lead, -15);
     Hold({});
@@ -165,7 +165,7 @@ TEST_F(GamePlay, VolleyRisesAndFliesForNineMovesThenEnds) {
     camera.angles.y = 90;   // facing +x
     Game_Frame();
     Vector3 s = level.ship.pos;
-    Hold({DIK_LMENU});
+    Hold({KEY_LALT});
     Game_Frame();
     Hold({});
     ASSERT_EQ(level.volley_state, 1);
@@ -187,7 +187,7 @@ TEST_F(GamePlay, VolleyRisesAndFliesForNineMovesThenEnds) {
 
 TEST_F(GamePlay, HeldFireKeyFiresAVolleyEveryEleventhFrame) {
     Until_Ship_Active();
-    Hold({DIK_LMENU});
+    Hold({KEY_LALT});
     std::vector<int> fired;
     for (int frame = 1; frame <= 23; frame++) {
         int before = level.volley_state;
@@ -209,7 +209,7 @@ TEST_F(GamePlay, AVolleyDestroysOneTargetOnly) {
         float r = cloud_mesh.mean_radius;
         Stage(&level.clouds[0], level.ship.pos.x + 60, 160, level.ship.pos.z);
         level.clouds[0].counter = 50;   // no lightning meanwhile
-        Hold({DIK_LMENU});
+        Hold({KEY_LALT});
         Game_Frame();
         Hold({});
         while (level.up_shot.state == 1 && level.up_shot.pos.y + 15 < 160 - r) Game_Frame();
@@ -271,7 +271,7 @@ TEST_F(GamePlay, JumpStompsABallOnlyWhenComingDownAndLandingOnItIsBeingRunOver) 
         SCOPED_TRACE(c.phase);
         app.game_state = GAME_STATE_START;
         Until_Ship_Active();
-        Hold({DIK_LCONTROL});
+        Hold({KEY_LCTRL});
         Game_Frame();
         Hold({});
         ASSERT_EQ(level.jump_state, 1);
@@ -308,7 +308,7 @@ TEST_F(GamePlay, DonutIsEatenWhileRespawningButNeverDuringAJump) {
 
     for (int i = 0; i < 40 && level.ship.state != SHIP_ACTIVE; i++) Game_Frame();
     Game_Frame();
-    Hold({DIK_LCONTROL});
+    Hold({KEY_LCTRL});
     Stage(&level.donuts[1], level.ship.pos.x, 0, level.ship.pos.z);
     Game_Frame();
     Hold({});
@@ -432,7 +432,7 @@ TEST_F(GamePlay, LevelIsWonOnlyOnceTheShipIsActiveAndTheNextKeepsScoreDonutsAndL
     EXPECT_EQ(running, 34) << "won in the first frame after the ship became active";
     ASSERT_EQ(app.game_state, GAME_STATE_LEVEL_WON);
 
-    Hold({DIK_ESCAPE});
+    Hold({KEY_ESCAPE});
     uint32_t ms = Timed_Frame();
     EXPECT_GE(ms, Sound_Ms(app.snd_score));
     EXPECT_EQ(app.game_state, GAME_STATE_NEXT_LEVEL);
@@ -466,7 +466,7 @@ TEST_F(GamePlay, SixthHitEndsTheGame) {
     EXPECT_EQ(level.ship.state, SHIP_DEAD);
     EXPECT_EQ(app.game_state, GAME_STATE_GAME_OVER);
 
-    Hold({DIK_Y});
+    Hold({KEY_Y});
     Game_Frame();
     EXPECT_EQ(app.game_state, GAME_STATE_RESTART);
     Hold({});
@@ -476,7 +476,7 @@ TEST_F(GamePlay, SixthHitEndsTheGame) {
 }
 
 TEST_F(GamePlay, EscStillHeldAfterTheIntroNeedsElevenCountedFrames) {
-    Hold({DIK_ESCAPE});
+    Hold({KEY_ESCAPE});
     EXPECT_EQ(app.esc_count, 0);
     Game_Frame();   // reset
     for (int frame = 1; frame <= 10; frame++) {
@@ -488,19 +488,19 @@ TEST_F(GamePlay, EscStillHeldAfterTheIntroNeedsElevenCountedFrames) {
     EXPECT_EQ(Sound_Status(app.snd_music), 0);
 
     // Back to the game; once the keys were released a single press is enough.
-    Hold({DIK_N});
+    Hold({KEY_N});
     Game_Frame();
     ASSERT_EQ(app.game_state, GAME_STATE_RUNNING);
     Hold({});
     Game_Frame();
-    Hold({DIK_ESCAPE});
+    Hold({KEY_ESCAPE});
     Game_Frame();
     EXPECT_EQ(app.game_state, GAME_STATE_EXIT_PROMPT);
 }
 
 TEST_F(GamePlay, PauseNeedsPCountedPastTenAgainAndPausedFramesAreNotPaced) {
     Start_Playing();
-    Hold({DIK_P});
+    Hold({KEY_P});
     Game_Frame();
     ASSERT_EQ(app.game_state, GAME_STATE_PAUSED);
     EXPECT_EQ(app.pause_count, 0);
@@ -517,7 +517,7 @@ TEST_F(GamePlay, PauseNeedsPCountedPastTenAgainAndPausedFramesAreNotPaced) {
 
 TEST_F(GamePlay, RestartKeyOpensItsPromptAtOnce) {
     Start_Playing();
-    Hold({DIK_R});
+    Hold({KEY_R});
     Game_Frame();
     EXPECT_EQ(app.game_state, GAME_STATE_RESTART_PROMPT);
     EXPECT_EQ(Sound_Status(app.snd_music), 0);

@@ -19,16 +19,16 @@ struct PromptCase {
 };
 
 const PromptCase PROMPT_CASES[] = {
-    {GAME_STATE_RESTART_PROMPT, DIK_N, NO_KEY, GAME_STATE_RUNNING, 0},
-    {GAME_STATE_RESTART_PROMPT, DIK_Y, NO_KEY, GAME_STATE_RESTART, 1},
-    {GAME_STATE_RESTART_PROMPT, DIK_Y, DIK_N, GAME_STATE_RUNNING, 0},
-    {GAME_STATE_EXIT_PROMPT, DIK_Y, NO_KEY, GAME_STATE_EXITING, 1},
-    {GAME_STATE_EXIT_PROMPT, DIK_N, NO_KEY, GAME_STATE_RUNNING, 0},
-    {GAME_STATE_EXIT_PROMPT, DIK_Y, DIK_N, GAME_STATE_EXITING, 1},
-    {GAME_STATE_GAME_OVER, DIK_N, NO_KEY, GAME_STATE_EXITING, 1},
-    {GAME_STATE_GAME_OVER, DIK_Y, NO_KEY, GAME_STATE_RESTART, 0},
-    {GAME_STATE_GAME_OVER, DIK_Y, DIK_N, GAME_STATE_EXITING, 1},
-    {GAME_STATE_LEVEL_WON, DIK_ESCAPE, NO_KEY, GAME_STATE_NEXT_LEVEL, 0},
+    {GAME_STATE_RESTART_PROMPT, KEY_N, NO_KEY, GAME_STATE_RUNNING, 0},
+    {GAME_STATE_RESTART_PROMPT, KEY_Y, NO_KEY, GAME_STATE_RESTART, 1},
+    {GAME_STATE_RESTART_PROMPT, KEY_Y, KEY_N, GAME_STATE_RUNNING, 0},
+    {GAME_STATE_EXIT_PROMPT, KEY_Y, NO_KEY, GAME_STATE_EXITING, 1},
+    {GAME_STATE_EXIT_PROMPT, KEY_N, NO_KEY, GAME_STATE_RUNNING, 0},
+    {GAME_STATE_EXIT_PROMPT, KEY_Y, KEY_N, GAME_STATE_EXITING, 1},
+    {GAME_STATE_GAME_OVER, KEY_N, NO_KEY, GAME_STATE_EXITING, 1},
+    {GAME_STATE_GAME_OVER, KEY_Y, NO_KEY, GAME_STATE_RESTART, 0},
+    {GAME_STATE_GAME_OVER, KEY_Y, KEY_N, GAME_STATE_EXITING, 1},
+    {GAME_STATE_LEVEL_WON, KEY_ESCAPE, NO_KEY, GAME_STATE_NEXT_LEVEL, 0},
 };
 
 class GamePrompts : public GameRun {
@@ -65,8 +65,8 @@ TEST_F(GamePrompts, PromptDrawsItsLineAndWaitsSleepingUntilTheAnswer) {
     Start_Playing();
     int presented = Headless_Presentations();
     app.game_state = GAME_STATE_RESTART_PROMPT;
-    Hold({DIK_SPACE, DIK_ESCAPE});   // not answers
-    Hold_Later(6, {DIK_N});
+    Hold({KEY_SPACE, KEY_ESCAPE});   // not answers
+    Hold_Later(6, {KEY_N});
     int reads = Headless_Keyboard_Reads();
     uint32_t slept = Headless_Slept_Ms();
     Game_Frame();
@@ -102,11 +102,11 @@ TEST_F(GamePrompts, LastLifeLostInAFrameThatEndsInAnotherPromptLeavesTheShipDead
     Until_Ship_Active();
     game.lives = 0;
     Stage(&level.balls[0], level.ship.pos.x, 0, level.ship.pos.z);
-    Hold({DIK_R});
+    Hold({KEY_R});
     Game_Frame();
     EXPECT_EQ(level.ship.state, SHIP_DEAD);
     EXPECT_EQ(app.game_state, GAME_STATE_RESTART_PROMPT) << "a later step overwrites the game over";
-    Hold({DIK_N});
+    Hold({KEY_N});
     Game_Frame();
     ASSERT_EQ(app.game_state, GAME_STATE_RUNNING);
     Hold({});
@@ -158,7 +158,7 @@ protected:
         Headless_Set_Pixel_Format(format);
         Headless_Set_Key_Source(Script_Source);
         Headless_Set_Present_Hook(Keep_Shown);
-        Hold({DIK_ESCAPE});
+        Hold({KEY_ESCAPE});
         ASSERT_EQ(Game_Init(), 1);
         ASSERT_EQ(pixel_format, format);
         Hold({});
@@ -168,7 +168,7 @@ protected:
     // frame in which the keys held (or the level cleared) take the game out of the
     // running state.
     void Leave_Running(std::initializer_list<int> keys, int expected_state, int clear_level = 0) {
-        Hold({DIK_UP});
+        Hold({KEY_UP});
         for (int i = 0; i < 3; i++) Game_Frame();
         if (clear_level) {
             level.clouds_left = level.balls_left = level.bees_left = level.donuts_left = 0;
@@ -188,7 +188,7 @@ TEST_F(PromptPictures, PauseAndPromptsShowTheLastFrameUnderTheirLineSteadily) {
 
         // Paused: the first image is the last frame with the line over it, and every
         // later one is that same image.
-        ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_P}, GAME_STATE_PAUSED));
+        ASSERT_NO_FATAL_FAILURE(Leave_Running({KEY_P}, GAME_STATE_PAUSED));
         std::vector<uint16_t> last_frame = shown.back();
         ASSERT_NE(shown[shown.size() - 2], last_frame) << "the frames differ from each other";
         Hold({});
@@ -205,17 +205,17 @@ TEST_F(PromptPictures, PauseAndPromptsShowTheLastFrameUnderTheirLineSteadily) {
             int key;
             int state;
             int answer;
-        } cases[] = {{DIK_R, GAME_STATE_RESTART_PROMPT, DIK_N},
-                     {DIK_ESCAPE, GAME_STATE_EXIT_PROMPT, DIK_N},
-                     {-1, GAME_STATE_LEVEL_WON, DIK_ESCAPE}};
+        } cases[] = {{KEY_R, GAME_STATE_RESTART_PROMPT, KEY_N},
+                     {KEY_ESCAPE, GAME_STATE_EXIT_PROMPT, KEY_N},
+                     {-1, GAME_STATE_LEVEL_WON, KEY_ESCAPE}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.state);
             app.game_state = GAME_STATE_RUNNING;
             app.esc_count = app.pause_count = GAME_DEBOUNCE_IDLE;
             if (c.key < 0) {
-                ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_UP}, c.state, 1));
+                ASSERT_NO_FATAL_FAILURE(Leave_Running({KEY_UP}, c.state, 1));
             } else {
-                ASSERT_NO_FATAL_FAILURE(Leave_Running({DIK_UP, c.key}, c.state));
+                ASSERT_NO_FATAL_FAILURE(Leave_Running({KEY_UP, c.key}, c.state));
             }
             last_frame = shown.back();
             Hold({c.answer});
@@ -235,7 +235,7 @@ uint32_t p_down_from = 0, p_down_until = 0;
 int Timed_P_Source(int poll, unsigned char state[256]) {
     memset(state, 0, 256);
     uint32_t now = Headless_Peek_Ticks();
-    if (now >= p_down_from && now < p_down_until) state[DIK_P] = 0x80;
+    if (now >= p_down_from && now < p_down_until) state[KEY_P] = 0x80;
     return poll < SCRIPT_MAX_POLLS;
 }
 

@@ -31,7 +31,7 @@ class GameStartup : public GameDir {};
 
 TEST_F(GameStartup, LogHoldsHeaderStartLineLoaderAccountsAndTheIntroInOrder) {
     Make_Dir(nullptr);
-    Hold({DIK_ESCAPE});
+    Hold({KEY_ESCAPE});
     ASSERT_EQ(Game_Init(), 1);
     Game_Shutdown();
     std::string log = Log();
@@ -161,10 +161,10 @@ TEST_F(GameStartup, EveryEarlyEndSaysWhyInOneLineOnStandardError) {
 // frames, Esc opens the exit prompt and Y ends the game after the farewell sound.
 int Session_Source(int poll, unsigned char state[256]) {
     memset(state, 0, 256);
-    if (poll == 0) state[DIK_ESCAPE] = 0x80;
-    if (poll >= 1 && poll <= 10) state[DIK_UP] = 0x80;
-    if (poll == 12) state[DIK_ESCAPE] = 0x80;
-    if (poll >= 13) state[DIK_Y] = 0x80;
+    if (poll == 0) state[KEY_ESCAPE] = 0x80;
+    if (poll >= 1 && poll <= 10) state[KEY_UP] = 0x80;
+    if (poll == 12) state[KEY_ESCAPE] = 0x80;
+    if (poll >= 13) state[KEY_Y] = 0x80;
     return poll < 200;
 }
 
@@ -192,8 +192,8 @@ TEST_F(GameStartup, ClosingTheWindowDuringTheIntroEndsTheGameNormally) {
 
 TEST_F(GameStartup, IntroRedrawsEvery30MsSleepingAndIgnoresEveryKeyButEsc) {
     Make_Dir(nullptr);
-    Hold({DIK_Y, DIK_N, DIK_P, DIK_SPACE});
-    Hold_Later(5, {DIK_ESCAPE});
+    Hold({KEY_Y, KEY_N, KEY_P, KEY_SPACE});
+    Hold_Later(5, {KEY_ESCAPE});
     uint32_t start = Headless_Peek_Ticks();
     ASSERT_EQ(Game_Init(), 1);
     EXPECT_EQ(Headless_Presentations(), 6);

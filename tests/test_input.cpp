@@ -13,9 +13,9 @@ namespace {
 int Script(int poll, unsigned char state[256]) {
     if (poll > 3) return 0;
     memset(state, 0, 256);
-    if (poll <= 2) state[DIK_LMENU] = 0x80;
-    if (poll == 1) state[DIK_UP] = 0x80;
-    if (poll == 2) state[DIK_PAUSE] = 0x80;
+    if (poll <= 2) state[KEY_LALT] = 0x80;
+    if (poll == 1) state[KEY_UP] = 0x80;
+    if (poll == 2) state[KEY_PAUSE] = 0x80;
     return 1;
 }
 
@@ -60,17 +60,17 @@ TEST_F(InputTest, PollsFollowTheKeyboard) {
     ASSERT_EQ(Keyboard_Open(), 1);
 
     ASSERT_EQ(Keyboard_Poll(), 1);
-    EXPECT_NE(key_state[DIK_LMENU], 0);
+    EXPECT_NE(key_state[KEY_LALT], 0);
     EXPECT_EQ(Down_Count(), 1);
 
     ASSERT_EQ(Keyboard_Poll(), 1);   // held across polls; arrows are ordinary entries
-    EXPECT_NE(key_state[DIK_LMENU], 0);
-    EXPECT_NE(key_state[DIK_UP], 0);
+    EXPECT_NE(key_state[KEY_LALT], 0);
+    EXPECT_NE(key_state[KEY_UP], 0);
     EXPECT_EQ(Down_Count(), 2);
 
     ASSERT_EQ(Keyboard_Poll(), 1);
-    EXPECT_EQ(key_state[DIK_UP], 0);
-    EXPECT_NE(key_state[DIK_PAUSE], 0);
+    EXPECT_EQ(key_state[KEY_UP], 0);
+    EXPECT_NE(key_state[KEY_PAUSE], 0);
     EXPECT_EQ(Down_Count(), 2);
 
     ASSERT_EQ(Keyboard_Poll(), 1);
@@ -90,7 +90,7 @@ TEST_F(InputTest, FailedPollKeepsThePreviousSnapshot) {
     EXPECT_EQ(Keyboard_Poll(), 0);   // poll 1 fails: Up is never seen
     EXPECT_EQ(memcmp(before, key_state, 256), 0);
     EXPECT_EQ(Keyboard_Poll(), 1);   // the next poll simply tries again
-    EXPECT_NE(key_state[DIK_PAUSE], 0);
+    EXPECT_NE(key_state[KEY_PAUSE], 0);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(HeadlessTest, PresentationWaitsForTheNextRefreshOnTheVirtualClock) {
 int Two_Polls(int poll, unsigned char state[256]) {
     if (poll >= 2) return 0;
     memset(state, 0, 256);
-    state[DIK_ESCAPE] = 0x80;
+    state[KEY_ESCAPE] = 0x80;
     return 1;
 }
 
@@ -141,7 +141,7 @@ TEST_F(HeadlessTest, KeyScriptRunningOutEndsTheRun) {
     EXPECT_EQ(Platform_Next_Event(), PLATFORM_EVENT_NONE);
     memset(state, 0x11, 256);
     EXPECT_EQ(Platform_Keyboard_Read(state), 0);
-    EXPECT_EQ(state[DIK_ESCAPE], 0x11);   // untouched
+    EXPECT_EQ(state[KEY_ESCAPE], 0x11);   // untouched
     EXPECT_EQ(Platform_Quit_Pending(), 1);
     EXPECT_EQ(Platform_Next_Event(), PLATFORM_EVENT_QUIT);
     EXPECT_EQ(Platform_Next_Event(), PLATFORM_EVENT_QUIT);   // and on every later turn

@@ -3,9 +3,10 @@
 //   Up Space *20        these keys held for 20 consecutive polls
 //   -                   no key (also "- *N")
 //   K46                 any key by its scan code, 1-255
-// Key names: Esc 1 2 3 4 5 6 7 8 9 0 Minus W R Y I O P LCtrl A S H L Z B N LAlt Space
-// Pause Up Left Right Down. A repeated key counts once; "-" with keys, or a line holding
-// only "*N", is malformed. Used by the replay tool and the benchmarks.
+// Key names are those of input/input.h's key_names (the game's own: Esc 1 2 3 4 5 6 7 8 9
+// 0 Minus W R Y I O P LCtrl A S H L Z B N LAlt Space Pause Up Left Right Down). A
+// repeated key counts once; "-" with keys, or a line holding only "*N", is malformed.
+// Used by the replay tool and the benchmarks.
 #pragma once
 #include <errno.h>
 #include <stdio.h>
@@ -14,19 +15,7 @@
 #include <string>
 #include <vector>
 
-struct DemoKeyName {
-    const char* name;
-    int code;
-};
-
-const DemoKeyName demo_key_names[] = {
-    {"Esc", 1},    {"1", 2},      {"2", 3},      {"3", 4},     {"4", 5},      {"5", 6},
-    {"6", 7},      {"7", 8},      {"8", 9},      {"9", 10},    {"0", 11},     {"Minus", 12},
-    {"W", 17},     {"R", 19},     {"Y", 21},     {"I", 23},    {"O", 24},     {"P", 25},
-    {"LCtrl", 29}, {"A", 30},     {"S", 31},     {"H", 35},    {"L", 38},     {"Z", 44},
-    {"B", 48},     {"N", 49},     {"LAlt", 56},  {"Space", 57}, {"Pause", 197}, {"Up", 200},
-    {"Left", 203}, {"Right", 205}, {"Down", 208},
-};
+#include "input/input.h"
 
 struct DemoSnapshot {
     unsigned char keys[256];
@@ -45,9 +34,8 @@ inline long Demo_Parse_Count(const char* text, long max) {
 }
 
 inline int Demo_Key_Code(const char* token) {
-    for (const DemoKeyName& k : demo_key_names) {
-        if (strcmp(k.name, token) == 0) return k.code;
-    }
+    int named = Key_Code_From_Name(token);
+    if (named >= 0) return named;
     if (token[0] == 'K') {
         long code = Demo_Parse_Count(token + 1, 255);
         if (code >= 1) return (int)code;

@@ -1,12 +1,12 @@
-// The SDL backend's keyboard table: SDL scancodes to DirectInput scan codes (PC set-1
+// The SDL backend's keyboard table: SDL scancodes to PC set-1 scan codes (PC set-1
 // make codes, E0-prefixed keys at code + 128). Covers every key the game reads and
 // the rest of a standard PC keyboard that SDL has a scancode for.
 #pragma once
 
-// The DirectInput code of one SDL scancode, or 0 for a key the table does not know.
-int Platform_Sdl_Scancode_To_Dik(int scancode);
+// The scan code of one SDL scancode, or 0 for a key the table does not know.
+int Platform_Sdl_Scancode_To_Key(int scancode);
 
-// Builds a 256-byte DirectInput snapshot (0x80 down, 0 up) from SDL's keyboard state
+// Builds a 256-byte scan-code snapshot (0x80 down, 0 up) from SDL's keyboard state
 // array of count entries, as SDL_GetKeyboardState returns it.
 void Platform_Sdl_Map_Keys(const unsigned char* sdl_state, int count, unsigned char state[256]);
 

@@ -1,7 +1,7 @@
 // Browser backend: the platform seam on a web page, talking to the browser directly.
 //   display   each presented image converted to RGBA and put on the page's canvas,
 //             at most one presentation per animation frame of the browser;
-//   keyboard  key events by physical key (KeyboardEvent.code) onto DirectInput scan
+//   keyboard  key events by physical key (KeyboardEvent.code) onto PC set-1 scan
 //             codes, kept as one 256-byte snapshot that every read copies;
 //   time      performance.now(); every wait gives the page back to the browser (the
 //             build runs the game under Asyncify, so the game's blocking waits stay as
@@ -65,20 +65,20 @@ EM_JS(int, web_window_open, (const char* title), {
     };
     window.addEventListener("keydown", function(e) {
         if (tv.audio && tv.audio.state !== "running") tv.audio.resume();
-        var dik = tv.keymap[e.code];
-        if (dik !== undefined) tv.keys[dik] = 0x80;
+        var scan_code = tv.keymap[e.code];
+        if (scan_code !== undefined) tv.keys[scan_code] = 0x80;
         if (!ours()) return;
         if (e.code === "F11" || ((e.code === "Enter" || e.code === "NumpadEnter") && e.altKey)) {
             if (!e.repeat) toggle_fullscreen();
             e.preventDefault();
-        } else if (dik !== undefined) {
+        } else if (scan_code !== undefined) {
             e.preventDefault();
         }
     }, true);
     window.addEventListener("keyup", function(e) {
-        var dik = tv.keymap[e.code];
-        if (dik !== undefined) {
-            tv.keys[dik] = 0;
+        var scan_code = tv.keymap[e.code];
+        if (scan_code !== undefined) {
+            tv.keys[scan_code] = 0;
             if (ours()) e.preventDefault();
         }
     }, true);
@@ -118,8 +118,8 @@ EM_JS(void, web_window_close, (), {
     if (Module.onGameEnd) Module.onGameEnd();
 });
 
-EM_JS(void, web_bind_key, (const char* code, int dik), {
-    Module.tv.keymap[UTF8ToString(code)] = dik;
+EM_JS(void, web_bind_key, (const char* code, int scan_code), {
+    Module.tv.keymap[UTF8ToString(code)] = scan_code;
 });
 
 EM_JS(void, web_keys_copy, (unsigned char* state), {
@@ -294,7 +294,7 @@ void Yield(int ms) {
 int Platform_Window_Open(const char* title, int, int) {
     if (web.window_open) return 1;
     if (!web_window_open(title)) return 0;
-    for (int i = 0; i < WEB_KEY_PAIR_COUNT; i++) web_bind_key(web_key_pairs[i].code, web_key_pairs[i].dik);
+    for (int i = 0; i < WEB_KEY_PAIR_COUNT; i++) web_bind_key(web_key_pairs[i].code, web_key_pairs[i].scan_code);
     web.window_open = 1;
     web.last_yield = Platform_Ticks();
     return 1;

@@ -31,7 +31,7 @@ struct DummyDrivers {
 
 // ---- Scancodes -----------------------------------------------------------------------
 
-TEST(SdlKeys, ScancodesMapToDirectInputCodes) {
+TEST(SdlKeys, ScancodesMapToPcScanCodes) {
     const int pairs[][2] = {
         {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_5, 6}, {SDL_SCANCODE_9, 10},
         {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_MINUS, 12}, {SDL_SCANCODE_EQUALS, 13},
@@ -63,27 +63,27 @@ TEST(SdlKeys, ScancodesMapToDirectInputCodes) {
         {SDL_SCANCODE_LGUI, 219}, {SDL_SCANCODE_RGUI, 220}, {SDL_SCANCODE_APPLICATION, 221},
     };
     for (const auto& p : pairs) {
-        EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(p[0]), p[1]) << SDL_GetScancodeName((SDL_Scancode)p[0]);
+        EXPECT_EQ(Platform_Sdl_Scancode_To_Key(p[0]), p[1]) << SDL_GetScancodeName((SDL_Scancode)p[0]);
     }
-    for (int fn = 0; fn < 10; fn++) EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_F1 + fn), 59 + fn);
-    for (int d = 0; d < 9; d++) EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_1 + d), 2 + d);
-    EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_UNKNOWN), 0);
-    EXPECT_EQ(Platform_Sdl_Scancode_To_Dik(SDL_SCANCODE_F13), 0);
+    for (int fn = 0; fn < 10; fn++) EXPECT_EQ(Platform_Sdl_Scancode_To_Key(SDL_SCANCODE_F1 + fn), 59 + fn);
+    for (int d = 0; d < 9; d++) EXPECT_EQ(Platform_Sdl_Scancode_To_Key(SDL_SCANCODE_1 + d), 2 + d);
+    EXPECT_EQ(Platform_Sdl_Scancode_To_Key(SDL_SCANCODE_UNKNOWN), 0);
+    EXPECT_EQ(Platform_Sdl_Scancode_To_Key(SDL_SCANCODE_F13), 0);
 
     // No two keys share a code, and every key the game reads has one.
     int owners[256] = {0};
     for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
-        int dik = Platform_Sdl_Scancode_To_Dik(sc);
-        ASSERT_GE(dik, 0);
-        ASSERT_LT(dik, 256);
-        if (dik) owners[dik]++;
+        int code = Platform_Sdl_Scancode_To_Key(sc);
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, 256);
+        if (code) owners[code]++;
     }
-    for (int dik = 0; dik < 256; dik++) EXPECT_LE(owners[dik], 1) << dik;
-    const int game_keys[] = {DIK_ESCAPE, DIK_1, DIK_0, DIK_MINUS, DIK_W, DIK_R, DIK_Y, DIK_I,
-                             DIK_O, DIK_P, DIK_LCONTROL, DIK_A, DIK_S, DIK_H, DIK_L, DIK_Z,
-                             DIK_B, DIK_N, DIK_LMENU, DIK_SPACE, DIK_PAUSE, DIK_UP, DIK_LEFT,
-                             DIK_RIGHT, DIK_DOWN};
-    for (int dik : game_keys) EXPECT_EQ(owners[dik], 1) << dik;
+    for (int code = 0; code < 256; code++) EXPECT_LE(owners[code], 1) << code;
+    const int game_keys[] = {KEY_ESCAPE, KEY_1, KEY_0, KEY_MINUS, KEY_W, KEY_R, KEY_Y, KEY_I,
+                             KEY_O, KEY_P, KEY_LCTRL, KEY_A, KEY_S, KEY_H, KEY_L, KEY_Z,
+                             KEY_B, KEY_N, KEY_LALT, KEY_SPACE, KEY_PAUSE, KEY_UP, KEY_LEFT,
+                             KEY_RIGHT, KEY_DOWN};
+    for (int code : game_keys) EXPECT_EQ(owners[code], 1) << code;
 }
 
 TEST(SdlKeys, KeyboardStateBecomesASnapshot) {
@@ -95,13 +95,13 @@ TEST(SdlKeys, KeyboardStateBecomesASnapshot) {
     memset(state, 0x33, sizeof state);
     Platform_Sdl_Map_Keys(sdl_state, SDL_NUM_SCANCODES, state);
     for (int i = 0; i < 256; i++) {
-        int down = i == DIK_LMENU || i == DIK_UP;
+        int down = i == KEY_LALT || i == KEY_UP;
         ASSERT_EQ(state[i], down ? 0x80 : 0) << i;
     }
     // A shorter state array than the table reaches: the keys beyond it read up.
     Platform_Sdl_Map_Keys(sdl_state, SDL_SCANCODE_UP, state);
-    EXPECT_EQ(state[DIK_UP], 0);
-    EXPECT_EQ(state[DIK_LMENU], 0);
+    EXPECT_EQ(state[KEY_UP], 0);
+    EXPECT_EQ(state[KEY_LALT], 0);
 }
 
 // Alt+Enter and F11 belong to the window: the game's snapshot never sees them, and Left
@@ -109,18 +109,18 @@ TEST(SdlKeys, KeyboardStateBecomesASnapshot) {
 TEST(SdlKeys, WindowKeysStayOutOfTheSnapshot) {
     struct Step {
         const char* what;
-        std::vector<int> down;   // DirectInput codes held at this read
+        std::vector<int> down;   // scan codes held at this read
         std::vector<int> seen;   // what the game's snapshot shows of them
     } steps[] = {
-        {"Left Alt alone fires", {DIK_LMENU}, {DIK_LMENU}},
-        {"Alt+Enter", {DIK_LMENU, DIK_RETURN}, {}},
-        {"Enter let go first", {DIK_LMENU}, {}},
+        {"Left Alt alone fires", {KEY_LALT}, {KEY_LALT}},
+        {"Alt+Enter", {KEY_LALT, KEY_ENTER}, {}},
+        {"Enter let go first", {KEY_LALT}, {}},
         {"all released", {}, {}},
-        {"Left Alt again", {DIK_LMENU, DIK_UP}, {DIK_LMENU, DIK_UP}},
-        {"Right Alt with the keypad's Enter", {DIK_RMENU, DIK_NUMPADENTER, DIK_UP}, {DIK_UP}},
-        {"Right Alt let go, Left Alt still hidden", {DIK_LMENU}, {}},
-        {"F11", {DIK_F11, DIK_LCONTROL}, {DIK_LCONTROL}},
-        {"Enter alone is a key", {DIK_RETURN}, {DIK_RETURN}},
+        {"Left Alt again", {KEY_LALT, KEY_UP}, {KEY_LALT, KEY_UP}},
+        {"Right Alt with the keypad's Enter", {KEY_RALT, KEY_PAD_ENTER, KEY_UP}, {KEY_UP}},
+        {"Right Alt let go, Left Alt still hidden", {KEY_LALT}, {}},
+        {"F11", {KEY_F11, KEY_LCTRL}, {KEY_LCTRL}},
+        {"Enter alone is a key", {KEY_ENTER}, {KEY_ENTER}},
     };
     int latch = 0;
     for (const Step& step : steps) {

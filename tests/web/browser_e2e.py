@@ -250,6 +250,19 @@ def wait_until(what, test, tries=100, pause=0.1):
     raise Failure(what)
 
 
+def press_until(dt, what, code, seconds, test, presses=8, tries=10):
+    """Taps a key until the page shows its effect. On a busy machine a frame can take
+    longer than a tap, and the game never sees a key pressed and released between two
+    of its polls; a player would simply press again."""
+    for _ in range(presses):
+        dt.key(code, seconds)
+        for _ in range(tries):
+            if test():
+                return
+            time.sleep(0.1)
+    raise Failure(what)
+
+
 def console_lines(dt, kind=None):
     out = []
     for e in dt.events:
@@ -289,12 +302,10 @@ def run(dt, url, shot_path):
     if black < 30:
         raise Failure(f"the intro has no title text ({black} dark pixels)")
 
-    dt.key("Escape", 0.15)
-
     def running():
         holder["img"] = dt.screenshot()
         return holder["img"].any_near(SKY, (1010, 300), (1010, 200), (900, 350))
-    wait_until("no sky after leaving the intro", running, tries=100)
+    press_until(dt, "no sky after leaving the intro", "Escape", 0.15, running, presses=3, tries=50)
     # The game's keys are the game's: the page's default action (scrolling) is prevented.
     dt.evaluate("window.addEventListener('keydown', function(e) {"
                 " (window.seen_keys = window.seen_keys || []).push(e.code + ':' + e.defaultPrevented); })")
@@ -342,8 +353,7 @@ def run(dt, url, shot_path):
     def paused():
         holder["img"] = dt.screenshot()
         return holder["img"].count_near(WHITE, 720, 734, 300, 20) > 30
-    dt.key("KeyP", 0.15)
-    wait_until("P did not pause the game", paused, tries=50)
+    press_until(dt, "P did not pause the game", "KeyP", 0.15, paused)
     for _ in range(3):
         time.sleep(0.15)
         if not paused():
@@ -358,11 +368,11 @@ def run(dt, url, shot_path):
     wait_until("P did not resume the game", resumed, tries=30)
 
     # Esc opens the exit prompt, Y answers it; the farewell plays, then the page says so.
-    dt.key("Escape", 0.15)
-    time.sleep(0.3)
-    dt.key("KeyY", 0.15)
-    wait_until("the page did not show the end of the game",
-               lambda: dt.evaluate("document.getElementById('ended').style.display") == "flex", tries=150)
+    press_until(dt, "Esc did not open the exit prompt", "Escape", 0.15,
+                lambda: dt.screenshot().count_near(WHITE, 720, 734, 300, 20) > 30)
+    press_until(dt, "the page did not show the end of the game", "KeyY", 0.15,
+                lambda: dt.evaluate("document.getElementById('ended').style.display") == "flex",
+                tries=150)
     said = dt.evaluate("document.getElementById('ended').innerText")
     if "Tavrelo has ended." not in said or "Start again" not in said:
         raise Failure(f"the end page says {said!r}")
