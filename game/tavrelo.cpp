@@ -213,7 +213,7 @@ inline void Stage(int stage) {
 }
 
 void Run_Frame() {
-    // 1-4: the tune, the frame's mark, sky and ground.
+    // The tune (restarted after a prompt stopped it), the frame's mark, sky and ground.
     Stage(GAME_STAGE_FILLS);
     if (Sound_Status(app.snd_music) == 0) {
         Sound_Play(app.snd_music, SOUND_PLAY_LOOPING, 0, 0, 0);
@@ -225,7 +225,7 @@ void Run_Frame() {
     Surface_Fill_Rect(0, 384, 1023, 767,
                       Pack_Rgb16(GROUND_RED, GROUND_GREEN, GROUND_BLUE) & 0xFFFF, back_surface);
 
-    // 5-7: the idle reset looks at the previous poll's keys.
+    // The debounce counters go idle on the keys of the previous poll, before this one.
     Stage(GAME_STAGE_UPDATE);
     Idle_Reset_Counters();
     Keyboard_Poll();
@@ -233,7 +233,7 @@ void Run_Frame() {
         app.game_state = GAME_STATE_LEVEL_WON;
     }
 
-    // 8-12: the player's input.
+    // The player's input.
     Render_List_Reset(&render_list);
     Steer_Ship();
     Apply_Toggles();
@@ -241,7 +241,7 @@ void Run_Frame() {
     Start_Jump();
     Fire_Volley();
 
-    // 13-15: motion, lights and the camera.
+    // Motion, the lights' orbits and the camera.
     Update_Bees();
     Move_Stingers();
     Move_Balls();
@@ -251,7 +251,7 @@ void Run_Frame() {
     Orbit_Lights();
     Camera_Build_Euler_Matrix(&camera, EULER_ZYX);
 
-    // 16: the scene, with the hit tests as each member is placed.
+    // The scene, with the hit tests as each member is placed.
     Stage(GAME_STAGE_SUBMIT);
     Submit_Ship();
     Submit_Kind(KIND_BEE);
@@ -262,7 +262,7 @@ void Run_Frame() {
     Submit_Shots();
     Submit_Markers();
 
-    // 17-21: the render list's stages.
+    // The render list's stages.
     Stage(GAME_STAGE_BACKFACE);
     if (app.backface_on == 1) Render_List_Mark_Back_Faces(&render_list, &camera);
     Stage(GAME_STAGE_LIGHTING);
@@ -275,7 +275,7 @@ void Run_Frame() {
     Render_List_Project(&render_list, &camera);
     Render_List_To_Screen(&render_list, &camera);
 
-    // 22-28: text under the scene, the scene, the help on top, presentation, pacing.
+    // Text under the scene, the scene, the help on top, presentation, pacing.
     Stage(GAME_STAGE_TEXT);
     Draw_Status_Lines();
     Stage(GAME_STAGE_DRAW);
@@ -296,7 +296,7 @@ void Run_Frame() {
     Stage(GAME_STAGE_END);
     Clock_Wait(33);
 
-    // 29: the keys that leave the running state.
+    // The keys that leave the running state, looked at once the frame is shown.
     if (Counted_Press(Key_Down(KEY_ESCAPE), &app.esc_count)) {
         app.game_state = GAME_STATE_EXIT_PROMPT;
         Sound_Stop(app.snd_music);
@@ -573,7 +573,7 @@ int Game_Init() {
     Game_Reset_Globals();
 
     int missing_device = DEVICE_ALL_OPEN;
-    if (!Display_Open(1024, 768, 16, 0)) missing_device = DEVICE_NO_DISPLAY;
+    if (!Display_Open(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 16, 0)) missing_device = DEVICE_NO_DISPLAY;
     Input_Create();
     if (!Keyboard_Open() && missing_device == DEVICE_ALL_OPEN) missing_device = DEVICE_NO_KEYBOARD;
     // A game that cannot be shown or played gives up below, once the log is open; it
@@ -617,7 +617,7 @@ int Game_Init() {
     Vector4_Set_Point(&cam_position, 0, 40, 0);
     Vector4_Set_Point(&cam_angles, 0, 0, 0);
     Vector4_Set_Point(&cam_target, 0, 0, 0);
-    Camera_Init(&camera, 8, &cam_position, &cam_angles, &cam_target, 200, 12000, 120, 1024, 768);
+    Camera_Init(&camera, 8, &cam_position, &cam_angles, &cam_target, 200, 12000, 120, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT);
     Render_List_Commit(&render_list);   // no page faults later, when a scene grows
 
     if (!Load_Meshes()) {

@@ -10,20 +10,18 @@ KeyState key_state;
 void* input_object = nullptr;
 void* keyboard_device = nullptr;
 
-// Stand-ins for the two handles: the platform keeps the keyboard itself, so all the
-// module needs is a mark that each exists.
-static int input_object_token;
-static int keyboard_device_token;
+// The platform keeps the keyboard itself, so the two handles only mark what exists:
+// each points at the snapshot that the device fills.
 
 int Input_Create() {
-    input_object = &input_object_token;
+    input_object = key_state;
     return 1;
 }
 
 int Keyboard_Open() {
     if (!input_object) return 0;
     if (!Platform_Keyboard_Open()) return 0;   // no keyboard source: the device stays null
-    keyboard_device = &keyboard_device_token;
+    keyboard_device = key_state;
     return 1;
 }
 

@@ -8,11 +8,9 @@
 #include "platform/platform.h"
 
 void* main_window = nullptr;
+// The device layers reach the machine through the platform seam, which needs no process
+// instance: there is none to store, and this stays null.
 void* app_instance = nullptr;
-
-// Stands for the process instance handed to the entry point; the device layers only
-// need something non-null to attach to.
-static int process_instance_token;
 
 static ShellHook after_init_hook = nullptr;
 static ShellHook after_frame_hook = nullptr;
@@ -23,14 +21,13 @@ void Shell_Set_Hooks(ShellHook after_init, ShellHook after_frame) {
 }
 
 int Shell_Run() {
-    if (!Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768)) {
+    if (!Platform_Window_Open("Tavrelo by Arvendel 2005", GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT)) {
         // Nothing touched, nothing logged; but a desktop program that cannot start says
         // so and fails, rather than ending silently with success.
         fprintf(stderr, "Tavrelo: Can't open the window (no graphical session?). Nothing was logged.\n");
         return 1;
     }
     main_window = Platform_Window_Handle();
-    app_instance = &process_instance_token;
 
     int ready = Game_Init();
     if (ready == 1) {

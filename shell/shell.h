@@ -1,11 +1,12 @@
 // Application shell: the process entry algorithm, the one window and the loop that
 // runs exactly one Game_Frame per turn.
 //
-// Owns: main_window and app_instance, written once by Shell_Run before the game starts.
+// Owns: main_window, written once by Shell_Run before the game starts, and app_instance,
+// which stays null (the platform seam needs no process instance).
 #pragma once
 
 extern void* main_window;    // the platform's window handle
-extern void* app_instance;   // the process instance (this process's identity for the device layers)
+extern void* app_instance;   // the process instance: none here, null
 
 // Opens the window "Tavrelo by Arvendel 2005" (1024 x 768), runs Game_Init, the loop and
 // Game_Shutdown, closes the window and returns the process exit status: 0 after a normal

@@ -1,5 +1,7 @@
-// The replay tool on the real game: demos in tests/demos/, each checked for the facts it
-// must show in its trace; malformed demos; and determinism of traces and pictures.
+// The replay tool on the real game: the trace's form, a demo through the exit prompt, a
+// demo ending inside a prompt, malformed demos, and determinism of traces and pictures.
+// (Every demo's whole trace is compared with its expected trace by trace_check.sh; the
+// behaviours the demos show are tested directly in the game-play tests.)
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -237,75 +239,6 @@ TEST(Replay, ExitPromptDemoDrivesAndExitsThroughTheGoodbye) {
     EXPECT_EQ(f[n - 1]["sounds"][0][0].str, "play");
     EXPECT_EQ(f[n - 1]["sounds"][0][1].Int(), 2);
     EXPECT_EQ(log_text.substr(log_text.size() - 27), "\nClosing Error Output File.");
-}
-
-TEST(Replay, EscStillHeldAfterTheIntroNeedsElevenCountedFrames) {
-    ReplayRun run = Replay(Demo("esc_held.demo"));
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<Json> f = Frames(run);
-    ASSERT_GE(f.size(), 13u);
-    for (int i = 1; i <= 10; i++) {
-        EXPECT_EQ(f[i]["game_state"].Int(), 5) << i;
-        EXPECT_EQ(f[i]["counts"][0].Int(), i) << i;
-    }
-    EXPECT_EQ(f[11]["game_state"].Int(), 6);
-    EXPECT_EQ(f[12]["game_state"].Int(), 5);   // N answered the prompt
-}
-
-TEST(Replay, HeldWTogglesOnTheFirstFrameAndEveryEleventh) {
-    ReplayRun run = Replay(Demo("hold_w.demo"));
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<Json> f = Frames(run);
-    std::vector<int> toggled_at;
-    int before = -1;
-    for (size_t i = 0; i < f.size(); i++) {
-        int w = f[i]["switches"][0].Int();
-        if (w != before && i > 0) toggled_at.push_back(f[i]["polls"].Int());
-        before = w;
-    }
-    // Polls 1 (Esc) and 2-3 (no key) come first; W is held from poll 4 to poll 26.
-    EXPECT_EQ(toggled_at, (std::vector<int>{4, 15, 26}));
-    // A toggling frame lasts at least 100 ms from its mark.
-    for (size_t i = 1; i + 1 < f.size(); i++) {
-        if (f[i]["switches"][0].Int() != f[i - 1]["switches"][0].Int()) {
-            EXPECT_GE(f[i + 1]["frame_start_ms"].num - f[i]["frame_start_ms"].num, 100.0);
-        }
-    }
-}
-
-TEST(Replay, VolleyFliesNineStepsAndPlaysTheFireSound) {
-    ReplayRun run = Replay(Demo("volley.demo"));
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<Json> f = Frames(run);
-    size_t fired = 0;
-    for (size_t i = 0; i < f.size(); i++) {
-        if (f[i]["volley_state"].Int() == 1) {
-            fired = i;
-            break;
-        }
-    }
-    ASSERT_GT(fired, 0u) << "no volley";
-    // The fire sound (slot 3) is played once, in the frame of firing.
-    const Json& sounds = f[fired]["sounds"];
-    bool pop = false;
-    for (const Json& s : sounds.arr) pop |= s[0].str == "play" && s[1].Int() == 3 && s[2].Int() == 0;
-    EXPECT_TRUE(pop);
-    EXPECT_EQ(f[fired]["ship"][0].Int(), 1);
-    // The shots already made their first move in the frame of firing (the update runs
-    // after the fire key); they rise and fly 15 a frame, nine moves in all, and the tenth
-    // update ends the volley.
-    float y0 = (float)f[fired]["up_shot"][3].num;
-    float x0 = (float)f[fired]["forward_shot"][1].num, z0 = (float)f[fired]["forward_shot"][3].num;
-    EXPECT_FLOAT_EQ((float)f[fired + 1]["up_shot"][3].num - y0, 15.0f);
-    size_t end = fired;
-    while (end < f.size() && f[end]["volley_state"].Int() == 1) end++;
-    ASSERT_LT(end, f.size());
-    EXPECT_EQ(end - fired, 9u);
-    EXPECT_FLOAT_EQ((float)f[end - 1]["up_shot"][3].num - (y0 - 15.0f), 135.0f);
-    float dx = (float)f[end - 1]["forward_shot"][1].num - x0, dz = (float)f[end - 1]["forward_shot"][3].num - z0;
-    EXPECT_NEAR(sqrtf(dx * dx + dz * dz), 120.0f, 0.01f);
-    EXPECT_EQ(f[end]["up_shot"][0].Int(), 0);
-    EXPECT_EQ(f[end]["volley_state"].Int(), -1);
 }
 
 TEST(Replay, DemoRunningOutInsidePromptEndsRunCleanly) {
