@@ -442,10 +442,7 @@ void Cob_Log_Material_Table() {
 int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position,
                   int vertex_flags) {
     if (!obj) return 0;
-    memset(obj, 0, sizeof(*obj));
-    obj->state = MESH_ACTIVE | MESH_VISIBLE;
-    if (position) obj->position = *position;
-    else Vector4_Zero_Point(&obj->position);
+    Mesh_Reset(obj, position);
 
     CobLoad load;
     load.path = path;

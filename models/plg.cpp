@@ -19,6 +19,20 @@ enum {
     PLG_DESCRIPTOR_MAX = 7   // characters of a surface descriptor word
 };
 
+// Each shade mode of a surface descriptor (the mask takes exactly these four values),
+// the polygon attribute it sets and its name in the log.
+struct PlgShadeMode {
+    int mode;
+    int attr;
+    const char* name;
+};
+const PlgShadeMode PLG_SHADE_MODES[] = {
+    {PLG_SHADE_PURE, POLY_ATTR_SHADE_PURE, "pure"},
+    {PLG_SHADE_FLAT, POLY_ATTR_SHADE_FLAT, "flat"},
+    {PLG_SHADE_GOURAUD, POLY_ATTR_SHADE_GOURAUD, "gouraud"},
+    {PLG_SHADE_PHONG, POLY_ATTR_SHADE_PHONG, "phong"},
+};
+
 inline int Is_Space(char c) { return isspace((unsigned char)c); }
 
 // Field readers with the conventions of formatted input ("%s", "%d", "%f"): each skips
@@ -230,23 +244,11 @@ int Plg_Read_Polygon(PlgLoad* load, int i) {
         Log_Write("\n8-bit color index = %d", (int)poly->color);
     }
 
-    switch (descriptor & PLG_SHADE_MASK) {
-    case PLG_SHADE_PURE:
-        poly->attr |= POLY_ATTR_SHADE_PURE;
-        Log_Write("\nShade mode = pure");
-        break;
-    case PLG_SHADE_FLAT:
-        poly->attr |= POLY_ATTR_SHADE_FLAT;
-        Log_Write("\nShade mode = flat");
-        break;
-    case PLG_SHADE_GOURAUD:
-        poly->attr |= POLY_ATTR_SHADE_GOURAUD;
-        Log_Write("\nShade mode = gouraud");
-        break;
-    case PLG_SHADE_PHONG:
-        poly->attr |= POLY_ATTR_SHADE_PHONG;
-        Log_Write("\nShade mode = phong");
-        break;
+    for (const PlgShadeMode& shade : PLG_SHADE_MODES) {
+        if ((descriptor & PLG_SHADE_MASK) == shade.mode) {
+            poly->attr |= shade.attr;
+            Log_Write("\nShade mode = %s", shade.name);
+        }
     }
     poly->state = POLY_STATE_ACTIVE;
     return 1;
@@ -285,12 +287,16 @@ float Compute_Mesh_Radius(MeshObject* obj) {
     return obj->bound_radius;
 }
 
-int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
-    if (!obj) return 0;
+void Mesh_Reset(MeshObject* obj, const Vector4* position) {
     memset(obj, 0, sizeof(*obj));
     obj->state = MESH_ACTIVE | MESH_VISIBLE;
     if (position) obj->position = *position;
     else Vector4_Zero_Point(&obj->position);
+}
+
+int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
+    if (!obj) return 0;
+    Mesh_Reset(obj, position);
 
     PlgLoad load;
     load.path = path;
