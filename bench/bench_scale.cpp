@@ -32,6 +32,9 @@ void Setup_World() {
     Build_Trig_Tables();
     pixel_format = 16;
     Pack_Rgb16 = Pack_Rgb565;
+    // The frame stands for the display's: lines are plotted on a surface of its size.
+    display_width = BENCH_W;
+    display_height = BENCH_H;
     clip_min_x = 0;
     clip_max_x = BENCH_W - 1;
     clip_min_y = 0;

@@ -101,6 +101,8 @@ void Fill_Span16(uint16_t* dest, int color, int count);
 
 int Plot_Clipped_Line16(int x1, int y1, int x2, int y2, int color, uint16_t* pixels, int pitch);
 int Clip_Line_Rect(int* x1, int* y1, int* x2, int* y2);
+// No clipping: both ends must lie on the display_width x display_height surface,
+// wherever the clip rectangle is; a segment with an end off it is refused whole.
 int Plot_Line16(int x1, int y1, int x2, int y2, int color, uint16_t* pixels, int pitch);
 
 // ---- Text ----------------------------------------------------------------------

@@ -100,10 +100,13 @@ int Clip_Line_Rect(int* x1, int* y1, int* x2, int* y2)
 
 int Plot_Line16(int x1, int y1, int x2, int y2, int color, uint16_t* pixels, int pitch)
 {
-    // A segment whose ends lie inside the clip rectangle lies inside it entirely; one
-    // that does not is refused whole rather than written past the buffer.
-    if (x1 < clip_min_x || x1 > clip_max_x || x2 < clip_min_x || x2 > clip_max_x ||
-        y1 < clip_min_y || y1 > clip_max_y || y2 < clip_min_y || y2 > clip_max_y) {
+    // No clipping: the caller keeps the segment on the surface, the display's
+    // display_width x display_height image (Plot_Clipped_Line16 keeps it inside the clip
+    // rectangle, which lies on it). A segment whose ends lie on the surface lies on it
+    // entirely, wherever the clip rectangle is; one that does not is refused whole
+    // rather than written past the image.
+    if (x1 < 0 || x1 >= display_width || x2 < 0 || x2 >= display_width ||
+        y1 < 0 || y1 >= display_height || y2 < 0 || y2 >= display_height) {
         return 1;
     }
     const int words = pitch >> 1;

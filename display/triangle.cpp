@@ -9,25 +9,10 @@
 
 #include <limits.h>
 #include <stddef.h>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 int triangle_calls = 0;
 
 namespace {
-
-// Truncation toward zero of an edge position known to be far inside the int range:
-// the processor's own conversion where it has one (no range test), the language's
-// elsewhere (the web build), which gives the same result for such values.
-inline int Truncate_Near(float v)
-{
-#if defined(__SSE__)
-    return _mm_cvtt_ss2si(_mm_set_ss(v));
-#else
-    return (int)v;
-#endif
-}
 
 // Eight, four and two pixels as single stores; they may alias the uint16_t image and
 // need only the alignment of one pixel.
@@ -105,8 +90,8 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
         // Here both edges stay within a column of the rectangle, far inside the int
         // range, so the plain truncating conversion is exact and needs no range test.
         for (int y = y1; y <= y3; y++, row += words) {
-            int a = Truncate_Near(left);
-            int b = Truncate_Near(right);
+            int a = (int)left;
+            int b = (int)right;
             a = a < min_x ? min_x : a;
             b = b > max_x ? max_x : b;
             if (b >= a) {

@@ -71,17 +71,13 @@ struct ActiveLight {
     int exponent;
 };
 
-}  // namespace
-
-int Light_Render_List16(RenderList* list, const Light* light_table, int num_lights) {
-    if (!list || !light_table) return 1;
-    if (num_lights > MAX_LIGHTS) num_lights = MAX_LIGHTS;
-
-    // The lights that are on, each reduced to the kind that wins (ambient, infinite,
-    // point, simple spot, spot: first set bit in that order).
-    ActiveLight active[MAX_LIGHTS];
+// The lights of the table that are on, each reduced to the kind that wins (ambient,
+// infinite, point, simple spot, spot: the first set bit in that order); the count.
+// *need_normal is set when any of them is not ambient.
+int Gather_Active_Lights(const Light* light_table, int num_lights, ActiveLight active[MAX_LIGHTS],
+                         int* need_normal) {
     int num_active = 0;
-    int need_normal = 0;
+    *need_normal = 0;
     for (int k = 0; k < num_lights; k++) {
         const Light* l = &light_table[k];
         if (!l->state) continue;
@@ -110,8 +106,88 @@ int Light_Render_List16(RenderList* list, const Light* light_table, int num_ligh
         a->kl = l->atten_linear;
         a->kq = l->atten_quad;
         a->exponent = Spot_Exponent(l->spot_power);
-        if (kind != LIGHT_AMBIENT) need_normal = 1;
+        if (kind != LIGHT_AMBIENT) *need_normal = 1;
     }
+    return num_active;
+}
+
+// A face's normal n = u x v of its first three vertices, and its length estimate.
+struct FaceNormal {
+    float x, y, z, length;
+};
+
+inline FaceNormal Face_Normal(const Vector4* P0, const Vector4* P1, const Vector4* P2) {
+    float ux = P1->x - P0->x, uy = P1->y - P0->y, uz = P1->z - P0->z;
+    float vx = P2->x - P0->x, vy = P2->y - P0->y, vz = P2->z - P0->z;
+    FaceNormal n;
+    n.x = uy * vz - uz * vy;
+    n.y = -(ux * vz - uz * vx);
+    n.z = ux * vy - uy * vx;
+    n.length = Approx_Length(n.x, n.y, n.z);
+    return n;
+}
+
+// The diffuse intensity that a light other than an ambient one gives the face whose
+// first vertex is P0 and whose normal is n: 1 with *intensity set, or 0 when the light
+// adds nothing to it. The spot kinds use v x u, which is exactly -n.
+inline int Diffuse_Intensity(const ActiveLight* L, const Vector4* P0, const FaceNormal* n,
+                             float* intensity) {
+    const float nx = n->x, ny = n->y, nz = n->z, nl = n->length;
+    if (nl == 0) return 0;
+    if (L->kind == LIGHT_INFINITE) {
+        float dp = nx * L->dx + ny * L->dy + nz * L->dz;
+        if (!(dp > 0)) return 0;
+        *intensity = 128 * dp / nl;
+    } else if (L->kind == LIGHT_POINT) {
+        float lx = L->px - P0->x, ly = L->py - P0->y, lz = L->pz - P0->z;
+        float d = Approx_Length(lx, ly, lz);
+        float dp = nx * lx + ny * ly + nz * lz;
+        if (!(dp > 0) || d == 0) return 0;
+        float atten = L->kc + L->kl * d + L->kq * d * d;
+        float divisor = nl * d * atten;
+        if (divisor == 0) return 0;
+        *intensity = 128 * dp / divisor;
+    } else if (L->kind == LIGHT_SPOT_SIMPLE) {
+        float d = Approx_Length(L->px - P0->x, L->py - P0->y, L->pz - P0->z);
+        float dp = (-nx) * L->dx + (-ny) * L->dy + (-nz) * L->dz;
+        if (!(dp > 0)) return 0;
+        float atten = L->kc + L->kl * d + L->kq * d * d;
+        float divisor = nl * atten;
+        if (divisor == 0) return 0;
+        *intensity = 128 * dp / divisor;
+    } else {
+        float dp = (-nx) * L->dx + (-ny) * L->dy + (-nz) * L->dz;
+        if (!(dp > 0)) return 0;
+        float sx = P0->x - L->px, sy = P0->y - L->py, sz = P0->z - L->pz;
+        float d = Approx_Length(sx, sy, sz);
+        if (d == 0) return 0;
+        float c = (sx * L->dx + sy * L->dy + sz * L->dz) / d;
+        if (!(c > 0)) return 0;
+        float atten = L->kc + L->kl * d + L->kq * d * d;
+        // F = c^max(1, exponent) by repeated multiplication; once a product leaves F
+        // unchanged (0, 1, infinity) every later one would too.
+        float f = c;
+        for (int count = 1; count < L->exponent; count++) {
+            float next = f * c;
+            if (next == f) break;
+            f = next;
+        }
+        float divisor = nl * atten;
+        if (divisor == 0) return 0;
+        *intensity = 128 * dp * f / divisor;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int Light_Render_List16(RenderList* list, const Light* light_table, int num_lights) {
+    if (!list || !light_table) return 1;
+    if (num_lights > MAX_LIGHTS) num_lights = MAX_LIGHTS;
+
+    ActiveLight active[MAX_LIGHTS];
+    int need_normal;
+    const int num_active = Gather_Active_Lights(light_table, num_lights, active, &need_normal);
 
     // Colours are taken apart by the rule the packer was chosen by.
     const int format = pixel_format;
@@ -127,20 +203,9 @@ int Light_Render_List16(RenderList* list, const Light* light_table, int num_ligh
         Unpack_Rgb16(p->color, format, &red, &green, &blue);
         const uint32_t R = (uint32_t)red, G = (uint32_t)green, B = (uint32_t)blue;
 
-        // The face normal n = u x v of the first three vertices and its length
-        // estimate; the spot kinds use v x u, which is exactly -n.
         const Vector4* P0 = &p->verts[0];
-        float nx = 0, ny = 0, nz = 0, nl = 0;
-        if (need_normal) {
-            const Vector4* P1 = &p->verts[1];
-            const Vector4* P2 = &p->verts[2];
-            float ux = P1->x - P0->x, uy = P1->y - P0->y, uz = P1->z - P0->z;
-            float vx = P2->x - P0->x, vy = P2->y - P0->y, vz = P2->z - P0->z;
-            nx = uy * vz - uz * vy;
-            ny = -(ux * vz - uz * vx);
-            nz = ux * vy - uy * vx;
-            nl = Approx_Length(nx, ny, nz);
-        }
+        FaceNormal n = {0, 0, 0, 0};
+        if (need_normal) n = Face_Normal(P0, &p->verts[1], &p->verts[2]);
 
         uint32_t sr = 0, sg = 0, sb = 0;
         for (int k = 0; k < num_active; k++) {
@@ -151,50 +216,8 @@ int Light_Render_List16(RenderList* list, const Light* light_table, int num_ligh
                 sb += (L->ab * B) >> 8;
                 continue;
             }
-            if (nl == 0) continue;
             float intensity;
-            if (L->kind == LIGHT_INFINITE) {
-                float dp = nx * L->dx + ny * L->dy + nz * L->dz;
-                if (!(dp > 0)) continue;
-                intensity = 128 * dp / nl;
-            } else if (L->kind == LIGHT_POINT) {
-                float lx = L->px - P0->x, ly = L->py - P0->y, lz = L->pz - P0->z;
-                float d = Approx_Length(lx, ly, lz);
-                float dp = nx * lx + ny * ly + nz * lz;
-                if (!(dp > 0) || d == 0) continue;
-                float atten = L->kc + L->kl * d + L->kq * d * d;
-                float divisor = nl * d * atten;
-                if (divisor == 0) continue;
-                intensity = 128 * dp / divisor;
-            } else if (L->kind == LIGHT_SPOT_SIMPLE) {
-                float d = Approx_Length(L->px - P0->x, L->py - P0->y, L->pz - P0->z);
-                float dp = (-nx) * L->dx + (-ny) * L->dy + (-nz) * L->dz;
-                if (!(dp > 0)) continue;
-                float atten = L->kc + L->kl * d + L->kq * d * d;
-                float divisor = nl * atten;
-                if (divisor == 0) continue;
-                intensity = 128 * dp / divisor;
-            } else {
-                float dp = (-nx) * L->dx + (-ny) * L->dy + (-nz) * L->dz;
-                if (!(dp > 0)) continue;
-                float sx = P0->x - L->px, sy = P0->y - L->py, sz = P0->z - L->pz;
-                float d = Approx_Length(sx, sy, sz);
-                if (d == 0) continue;
-                float c = (sx * L->dx + sy * L->dy + sz * L->dz) / d;
-                if (!(c > 0)) continue;
-                float atten = L->kc + L->kl * d + L->kq * d * d;
-                // F = c^max(1, exponent) by repeated multiplication; once a product
-                // leaves F unchanged (0, 1, infinity) every later one would too.
-                float f = c;
-                for (int count = 1; count < L->exponent; count++) {
-                    float next = f * c;
-                    if (next == f) break;
-                    f = next;
-                }
-                float divisor = nl * atten;
-                if (divisor == 0) continue;
-                intensity = 128 * dp * f / divisor;
-            }
+            if (!Diffuse_Intensity(L, P0, &n, &intensity)) continue;
             sr += Diffuse_Term((float)(L->dr * R) * intensity / 32768);
             sg += Diffuse_Term((float)(L->dg * G) * intensity / 32768);
             sb += Diffuse_Term((float)(L->db * B) * intensity / 32768);

@@ -84,6 +84,9 @@ enum {
 int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position);
 char* Read_Mesh_Line(char* buffer, int size, FILE* file);
 float Compute_Mesh_Radius(MeshObject* obj);
+// How both loaders start: the record emptied, active and visible, at position (the
+// origin when null).
+void Mesh_Reset(MeshObject* obj, const Vector4* position);
 
 // ---- COB loader ------------------------------------------------------------------
 enum {

@@ -19,6 +19,20 @@ enum {
     PLG_DESCRIPTOR_MAX = 7   // characters of a surface descriptor word
 };
 
+// Each shade mode of a surface descriptor (the mask takes exactly these four values),
+// the polygon attribute it sets and its name in the log.
+struct PlgShadeMode {
+    int mode;
+    int attr;
+    const char* name;
+};
+const PlgShadeMode PLG_SHADE_MODES[] = {
+    {PLG_SHADE_PURE, POLY_ATTR_SHADE_PURE, "pure"},
+    {PLG_SHADE_FLAT, POLY_ATTR_SHADE_FLAT, "flat"},
+    {PLG_SHADE_GOURAUD, POLY_ATTR_SHADE_GOURAUD, "gouraud"},
+    {PLG_SHADE_PHONG, POLY_ATTR_SHADE_PHONG, "phong"},
+};
+
 inline int Is_Space(char c) { return isspace((unsigned char)c); }
 
 // Field readers with the conventions of formatted input ("%s", "%d", "%f"): each skips
@@ -87,17 +101,167 @@ char* Read_Line_Counted(char* buffer, int size, FILE* file, int* line_number, in
     }
 }
 
+// One load: the file being read, its line counters, and where the mesh goes. The
+// polygon lines' descriptor word and vertex count carry over from one line to the next
+// when a line leaves them out, as formatted input into the same variables would.
+struct PlgLoad {
+    FILE* file;
+    const char* path;
+    MeshObject* obj;
+    char buffer[PLG_LINE_SIZE];
+    int line_number, long_line;
+    char word[PLG_DESCRIPTOR_MAX + 1];
+    int poly_num_verts;
+};
+
+// The next line that is neither blank nor a comment, or null at the end of the file or
+// at an over-long line.
+char* Plg_Next_Line(PlgLoad* load) {
+    return Read_Line_Counted(load->buffer, PLG_LINE_SIZE, load->file, &load->line_number, &load->long_line);
+}
+
 // Ends a load whose read found no line: the over-long line when that stopped the
 // reading, else the step's own message (a format whose one value is the path).
-int Plg_Fail(FILE* file, int long_line, const char* message, const char* path) {
-    if (long_line) {
-        Log_Write("PLG file error with file %s (line %d longer than %d characters).", path, long_line,
-                  PLG_LINE_SIZE - 1);
+int Plg_Fail(const PlgLoad* load, const char* message) {
+    if (load->long_line) {
+        Log_Write("PLG file error with file %s (line %d longer than %d characters).", load->path,
+                  load->long_line, PLG_LINE_SIZE - 1);
     } else {
-        Log_Write(message, path);
+        Log_Write(message, load->path);
     }
-    fclose(file);
     return 0;
+}
+
+// ---- The sections of a file, in file order; each refuses what it cannot read ----
+
+// The object descriptor: the name, then the vertex and polygon counts.
+int Plg_Read_Descriptor(PlgLoad* load) {
+    MeshObject* obj = load->obj;
+    char* line = Plg_Next_Line(load);
+    if (!line) return Plg_Fail(load, "PLG file error with file %s (object descriptor invalid).");
+    Log_Write("Object Descriptor: %s", line);
+    // The name is cut to the 63 characters the record holds; the counts after it are
+    // stored only once both were read and fit the record. A descriptor without its
+    // counts is refused: it would load as an empty mesh.
+    int vertex_count = 0, poly_count = 0;
+    const char* p = line;
+    if (!Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) || !Scan_Int(&p, &vertex_count) ||
+        !Scan_Int(&p, &poly_count)) {
+        return Plg_Fail(load, "PLG file error with file %s (object descriptor invalid).");
+    }
+    if (vertex_count < 0 || vertex_count > MESH_MAX_VERTS) {
+        Log_Write("PLG file error with file %s (vertex count %d outside 0..%d).", load->path, vertex_count,
+                  MESH_MAX_VERTS);
+        return 0;
+    }
+    if (poly_count < 0 || poly_count > MESH_MAX_POLYS) {
+        Log_Write("PLG file error with file %s (polygon count %d outside 0..%d).", load->path, poly_count,
+                  MESH_MAX_POLYS);
+        return 0;
+    }
+    obj->vertex_count = vertex_count;
+    obj->poly_count = poly_count;
+    return 1;
+}
+
+// The vertex list, scaled, and the radii it gives.
+int Plg_Read_Vertices(PlgLoad* load, const Vector4* scale) {
+    MeshObject* obj = load->obj;
+    const float sx = scale ? scale->x : 1.0f;
+    const float sy = scale ? scale->y : 1.0f;
+    const float sz = scale ? scale->z : 1.0f;
+    for (int i = 0; i < obj->vertex_count; i++) {
+        char* line = Plg_Next_Line(load);
+        if (!line) return Plg_Fail(load, "PLG file error with file %s (vertex list invalid).");
+        Vector4* v = &obj->model_verts[i];
+        const char* p = line;
+        if (Scan_Float(&p, &v->x) && Scan_Float(&p, &v->y)) Scan_Float(&p, &v->z);
+        v->w = 1.0f;
+        v->x *= sx;
+        v->y *= sy;
+        v->z *= sz;
+        Log_Write("\nVertex %d = %f, %f, %f, %f", i, v->x, v->y, v->z, v->w);
+    }
+
+    Compute_Mesh_Radius(obj);
+    Log_Write("\nObject average radius = %f, max radius = %f", obj->mean_radius, obj->bound_radius);
+    return 1;
+}
+
+// Polygon i: its surface descriptor (colour, shade mode, sidedness) and its three
+// vertex indices.
+int Plg_Read_Polygon(PlgLoad* load, int i) {
+    MeshObject* obj = load->obj;
+    MeshPoly* poly = &obj->polys[i];
+    char* line = Plg_Next_Line(load);
+    if (!line) {
+        return Plg_Fail(load, "PLG file error with file %s (polygon descriptor invalid).");
+    }
+    Log_Write("\nPolygon %d:", i);
+
+    int indices[3] = {poly->vert_indices[0], poly->vert_indices[1], poly->vert_indices[2]};
+    Scan_Polygon_Line(line, load->word, &load->poly_num_verts, indices);
+    for (int k = 0; k < 3; k++) {
+        if (indices[k] < 0 || indices[k] >= obj->vertex_count) {
+            Log_Write("PLG file error with file %s (polygon %d vertex index %d outside 0..%d).",
+                      load->path, i, indices[k], obj->vertex_count - 1);
+            return 0;
+        }
+    }
+
+    // "0x" or "0X" starts a hexadecimal descriptor; "0x" alone reads as 0.
+    const char* word = load->word;
+    int descriptor = 0;
+    if (word[0] == '0' && toupper((unsigned char)word[1]) == 'X')
+        descriptor = (int)strtoul(word, nullptr, 16);
+    else
+        descriptor = atoi(word);
+
+    poly->verts = obj->model_verts;
+    poly->vert_indices[0] = indices[0];
+    poly->vert_indices[1] = indices[1];
+    poly->vert_indices[2] = indices[2];
+    Log_Write("\nSurface Desc = 0x%.4x, num_verts = %d, vert_indices [%d, %d, %d]", descriptor,
+              load->poly_num_verts, indices[0], indices[1], indices[2]);
+
+    if (descriptor & PLG_TWO_SIDED) {
+        poly->attr |= POLY_ATTR_TWO_SIDED;
+        Log_Write("\n2 sided.");
+    } else {
+        Log_Write("\n1 sided.");
+    }
+
+    if (descriptor & PLG_RGB16) {
+        poly->attr |= POLY_ATTR_COLOR_RGB16;
+        int red = (descriptor >> 8) & 0x0F;
+        int green = (descriptor >> 4) & 0x0F;
+        int blue = descriptor & 0x0F;
+        poly->color = (uint32_t)Pack_Rgb16(red * 16, green * 16, blue * 16) & 0xFFFF;
+        Log_Write("\nRGB color = [%d, %d, %d]", red, green, blue);
+    } else {
+        poly->attr |= POLY_ATTR_COLOR_8BIT;
+        poly->color = (uint32_t)(descriptor & 0xFF);
+        Log_Write("\n8-bit color index = %d", (int)poly->color);
+    }
+
+    for (const PlgShadeMode& shade : PLG_SHADE_MODES) {
+        if ((descriptor & PLG_SHADE_MASK) == shade.mode) {
+            poly->attr |= shade.attr;
+            Log_Write("\nShade mode = %s", shade.name);
+        }
+    }
+    poly->state = POLY_STATE_ACTIVE;
+    return 1;
+}
+
+// The polygon list.
+int Plg_Read_Polygons(PlgLoad* load) {
+    load->word[0] = 0;
+    load->poly_num_verts = 0;
+    for (int i = 0; i < load->obj->poly_count; i++) {
+        if (!Plg_Read_Polygon(load, i)) return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -123,16 +287,25 @@ float Compute_Mesh_Radius(MeshObject* obj) {
     return obj->bound_radius;
 }
 
-int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
-    if (!obj) return 0;
+void Mesh_Reset(MeshObject* obj, const Vector4* position) {
     memset(obj, 0, sizeof(*obj));
     obj->state = MESH_ACTIVE | MESH_VISIBLE;
     if (position) obj->position = *position;
     else Vector4_Zero_Point(&obj->position);
+}
 
+int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
+    if (!obj) return 0;
+    Mesh_Reset(obj, position);
+
+    PlgLoad load;
+    load.path = path;
+    load.obj = obj;
+    load.line_number = 0;
+    load.long_line = 0;
     int why = PLATFORM_FILE_OPENED;
-    FILE* file = path ? Platform_File_Open(path, &why) : nullptr;
-    if (!file) {
+    load.file = path ? Platform_File_Open(path, &why) : nullptr;
+    if (!load.file) {
         if (why == PLATFORM_FILE_NOT_REGULAR) {
             Log_Write("Couldn't open PLG file %s (not a regular file).", path);
         } else {
@@ -141,137 +314,7 @@ int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const
         return 0;
     }
 
-    char buffer[PLG_LINE_SIZE];
-    int line_number = 0, long_line = 0;
-    char* line = Read_Line_Counted(buffer, PLG_LINE_SIZE, file, &line_number, &long_line);
-    if (!line) {
-        return Plg_Fail(file, long_line, "PLG file error with file %s (object descriptor invalid).", path);
-    }
-    Log_Write("Object Descriptor: %s", line);
-    // The name is cut to the 63 characters the record holds; the counts after it are
-    // stored only once both were read and fit the record. A descriptor without its
-    // counts is refused: it would load as an empty mesh.
-    int vertex_count = 0, poly_count = 0;
-    {
-        const char* p = line;
-        if (!Scan_Word(&p, obj->name, (int)sizeof(obj->name) - 1) || !Scan_Int(&p, &vertex_count) ||
-            !Scan_Int(&p, &poly_count)) {
-            return Plg_Fail(file, 0, "PLG file error with file %s (object descriptor invalid).", path);
-        }
-    }
-    if (vertex_count < 0 || vertex_count > MESH_MAX_VERTS) {
-        Log_Write("PLG file error with file %s (vertex count %d outside 0..%d).", path, vertex_count,
-                  MESH_MAX_VERTS);
-        fclose(file);
-        return 0;
-    }
-    if (poly_count < 0 || poly_count > MESH_MAX_POLYS) {
-        Log_Write("PLG file error with file %s (polygon count %d outside 0..%d).", path, poly_count,
-                  MESH_MAX_POLYS);
-        fclose(file);
-        return 0;
-    }
-    obj->vertex_count = vertex_count;
-    obj->poly_count = poly_count;
-
-    const float sx = scale ? scale->x : 1.0f;
-    const float sy = scale ? scale->y : 1.0f;
-    const float sz = scale ? scale->z : 1.0f;
-    for (int i = 0; i < obj->vertex_count; i++) {
-        line = Read_Line_Counted(buffer, PLG_LINE_SIZE, file, &line_number, &long_line);
-        if (!line) return Plg_Fail(file, long_line, "PLG file error with file %s (vertex list invalid).", path);
-        Vector4* v = &obj->model_verts[i];
-        const char* p = line;
-        if (Scan_Float(&p, &v->x) && Scan_Float(&p, &v->y)) Scan_Float(&p, &v->z);
-        v->w = 1.0f;
-        v->x *= sx;
-        v->y *= sy;
-        v->z *= sz;
-        Log_Write("\nVertex %d = %f, %f, %f, %f", i, v->x, v->y, v->z, v->w);
-    }
-
-    Compute_Mesh_Radius(obj);
-    Log_Write("\nObject average radius = %f, max radius = %f", obj->mean_radius, obj->bound_radius);
-
-    // The descriptor word and the vertex count carry over from one polygon line to
-    // the next when a line leaves them out, as formatted input into the same locals
-    // would.
-    char word[PLG_DESCRIPTOR_MAX + 1] = "";
-    int poly_num_verts = 0;
-    for (int i = 0; i < obj->poly_count; i++) {
-        MeshPoly* poly = &obj->polys[i];
-        line = Read_Line_Counted(buffer, PLG_LINE_SIZE, file, &line_number, &long_line);
-        if (!line) {
-            return Plg_Fail(file, long_line, "PLG file error with file %s (polygon descriptor invalid).", path);
-        }
-        Log_Write("\nPolygon %d:", i);
-
-        int indices[3] = {poly->vert_indices[0], poly->vert_indices[1], poly->vert_indices[2]};
-        Scan_Polygon_Line(line, word, &poly_num_verts, indices);
-        for (int k = 0; k < 3; k++) {
-            if (indices[k] < 0 || indices[k] >= obj->vertex_count) {
-                Log_Write("PLG file error with file %s (polygon %d vertex index %d outside 0..%d).",
-                          path, i, indices[k], obj->vertex_count - 1);
-                fclose(file);
-                return 0;
-            }
-        }
-
-        // "0x" or "0X" starts a hexadecimal descriptor; "0x" alone reads as 0.
-        int descriptor = 0;
-        if (word[0] == '0' && toupper((unsigned char)word[1]) == 'X')
-            descriptor = (int)strtoul(word, nullptr, 16);
-        else
-            descriptor = atoi(word);
-
-        poly->verts = obj->model_verts;
-        poly->vert_indices[0] = indices[0];
-        poly->vert_indices[1] = indices[1];
-        poly->vert_indices[2] = indices[2];
-        Log_Write("\nSurface Desc = 0x%.4x, num_verts = %d, vert_indices [%d, %d, %d]", descriptor,
-                  poly_num_verts, indices[0], indices[1], indices[2]);
-
-        if (descriptor & PLG_TWO_SIDED) {
-            poly->attr |= POLY_ATTR_TWO_SIDED;
-            Log_Write("\n2 sided.");
-        } else {
-            Log_Write("\n1 sided.");
-        }
-
-        if (descriptor & PLG_RGB16) {
-            poly->attr |= POLY_ATTR_COLOR_RGB16;
-            int red = (descriptor >> 8) & 0x0F;
-            int green = (descriptor >> 4) & 0x0F;
-            int blue = descriptor & 0x0F;
-            poly->color = (uint32_t)Pack_Rgb16(red * 16, green * 16, blue * 16) & 0xFFFF;
-            Log_Write("\nRGB color = [%d, %d, %d]", red, green, blue);
-        } else {
-            poly->attr |= POLY_ATTR_COLOR_8BIT;
-            poly->color = (uint32_t)(descriptor & 0xFF);
-            Log_Write("\n8-bit color index = %d", (int)poly->color);
-        }
-
-        switch (descriptor & PLG_SHADE_MASK) {
-        case PLG_SHADE_PURE:
-            poly->attr |= POLY_ATTR_SHADE_PURE;
-            Log_Write("\nShade mode = pure");
-            break;
-        case PLG_SHADE_FLAT:
-            poly->attr |= POLY_ATTR_SHADE_FLAT;
-            Log_Write("\nShade mode = flat");
-            break;
-        case PLG_SHADE_GOURAUD:
-            poly->attr |= POLY_ATTR_SHADE_GOURAUD;
-            Log_Write("\nShade mode = gouraud");
-            break;
-        case PLG_SHADE_PHONG:
-            poly->attr |= POLY_ATTR_SHADE_PHONG;
-            Log_Write("\nShade mode = phong");
-            break;
-        }
-        poly->state = POLY_STATE_ACTIVE;
-    }
-
-    fclose(file);
-    return 1;
+    int loaded = Plg_Read_Descriptor(&load) && Plg_Read_Vertices(&load, scale) && Plg_Read_Polygons(&load);
+    fclose(load.file);
+    return loaded;
 }

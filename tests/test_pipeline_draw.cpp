@@ -50,6 +50,9 @@ protected:
     void SetUp() override
     {
         for (size_t i = 0; i < sizeof block / sizeof block[0]; ++i) block[i] = reference[i] = BACKGROUND;
+        // The image stands for the display's: lines are plotted on a surface of its size.
+        display_width = WIDTH;
+        display_height = HEIGHT;
         clip_min_x = 0;
         clip_min_y = 0;
         clip_max_x = WIDTH - 1;

@@ -15,9 +15,10 @@ namespace {
 const uint16_t BACKGROUND = 0xDEAD;
 const int COLOR = 0x1234;
 
-// A width x height image inside a guard border of GUARD pixels on every side. The
-// clip rectangle is set to the whole image unless a test narrows it; the previous clip
-// rectangle comes back afterwards.
+// A width x height image inside a guard border of GUARD pixels on every side. The image
+// stands for the display's (display_width x display_height are its size) and the clip
+// rectangle is set to the whole image unless a test narrows it; the previous display
+// size and clip rectangle come back afterwards.
 class Canvas : public ::testing::Test {
 protected:
     static const int GUARD = 48;
@@ -26,7 +27,7 @@ protected:
     std::vector<uint16_t> memory;
     uint16_t* pixels = nullptr;
     int pitch = 0;
-    int saved[4];
+    int saved[6];
 
     void SetUp() override
     {
@@ -34,6 +35,8 @@ protected:
         saved[1] = clip_min_y;
         saved[2] = clip_max_x;
         saved[3] = clip_max_y;
+        saved[4] = display_width;
+        saved[5] = display_height;
         Resize(64, 48);
     }
     void TearDown() override
@@ -42,6 +45,8 @@ protected:
         clip_min_y = saved[1];
         clip_max_x = saved[2];
         clip_max_y = saved[3];
+        display_width = saved[4];
+        display_height = saved[5];
     }
 
     void Resize(int w, int h)
@@ -52,6 +57,8 @@ protected:
         memory.assign((size_t)words * (h + 2 * GUARD), BACKGROUND);
         pixels = memory.data() + (size_t)GUARD * words + GUARD;
         pitch = words * 2;
+        display_width = w;
+        display_height = h;
         Clip(0, 0, w - 1, h - 1);
     }
     void Clip(int x0, int y0, int x1, int y1)
@@ -429,13 +436,28 @@ TEST_F(Canvas, PlotLineErrorTermWalk)
     for (const auto& p : steep) EXPECT_EQ(At(p[0], p[1]), COLOR) << p[0] << ',' << p[1];
 }
 
-// A plot whose ends leave the clip rectangle is refused rather than written outside.
-TEST_F(Canvas, PlotLineRefusesEndsOutsideClip)
+// Plot_Line16 does not clip: the clip rectangle does not matter to it, only the surface
+// does. A segment with an end off the surface (one pixel past any edge, or anywhere) is
+// refused whole rather than written outside; one from corner to corner of the surface
+// is plotted whole however narrow the clip rectangle is.
+TEST_F(Canvas, PlotLineIgnoresTheClipRectangleAndRefusesEndsOffTheSurface)
 {
-    EXPECT_EQ(Plot_Line16(-1, 5, 10, 5, COLOR, pixels, pitch), 1);
-    EXPECT_EQ(Plot_Line16(5, 5, 5, 48, COLOR, pixels, pitch), 1);
-    EXPECT_EQ(Plot_Line16(INT_MIN, 0, INT_MAX, 0, COLOR, pixels, pitch), 1);
-    EXPECT_EQ(Painted(), 0);
+    Clip(10, 10, 20, 20);
+    const int off[][4] = {{-1, 5, 10, 5}, {10, 5, 64, 5}, {5, -1, 5, 10}, {5, 5, 5, 48},
+                          {INT_MIN, 0, INT_MAX, 0}, {0, INT_MIN, 0, INT_MAX}};
+    for (const auto& c : off) {
+        EXPECT_EQ(Plot_Line16(c[0], c[1], c[2], c[3], COLOR, pixels, pitch), 1);
+        EXPECT_EQ(Painted(), 0) << c[0] << ',' << c[1] << ' ' << c[2] << ',' << c[3];
+    }
+
+    EXPECT_EQ(Plot_Line16(0, 0, 63, 47, COLOR, pixels, pitch), 1);
+    EXPECT_EQ(Painted(), 64);   // x-major: one pixel per column
+    EXPECT_EQ(At(0, 0), COLOR);
+    EXPECT_EQ(At(63, 47), COLOR);
+    Clear();
+    Plot_Line16(63, 0, 63, 47, COLOR, pixels, pitch);   // the last column, top to bottom
+    EXPECT_EQ(Painted(), 48);
+    EXPECT_EQ(Span(47), Cols(63, 63));
 }
 
 TEST_F(Canvas, ClippedLineDrawsVisiblePart)

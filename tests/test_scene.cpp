@@ -27,6 +27,9 @@ protected:
         pixel_format = GetParam();
         Pack_Rgb16 = Packer_For_Format(pixel_format);
         Build_Trig_Tables();
+        // The image stands for the display's: lines are plotted on a surface of its size.
+        display_width = W;
+        display_height = H;
         clip_min_x = 0;
         clip_max_x = W - 1;
         clip_min_y = 0;

@@ -1,6 +1,7 @@
-# Shared by ./play, ./test, ./bench and ./fuzz: install the Debian packages that are
-# missing, then configure and build into a build directory with all cores.
-# Source it; it defines functions only.
+# Shared by ./play, ./test, ./bench, ./fuzz and ./soak: install the Debian packages that
+# are missing, configure and build into a build directory with all cores, and the
+# run-time options of the sanitizer build. Source it; it defines functions and
+# variables only.
 
 # When the packages cannot be installed from here: the reason, and the exact line to
 # run as root.
@@ -74,4 +75,17 @@ tavrelo_build_web() {
     tavrelo_web_env || return 1
     emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null || return 1
     cmake --build "$dir" -j "$(nproc)" || return 1
+}
+
+# The run-time options of the sanitizer build, for every program of it that a script
+# or the build runs (dist/CMakeLists.txt reads these two lines for the icon tool): a
+# report ends the program at once, with a stack trace; memory still held at exit is not
+# reported as a leak; stack use after return is not checked.
+TAVRELO_ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"
+TAVRELO_UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# tavrelo_sanitizer_options: exports them as ASAN_OPTIONS and UBSAN_OPTIONS.
+tavrelo_sanitizer_options() {
+    export ASAN_OPTIONS="$TAVRELO_ASAN_OPTIONS"
+    export UBSAN_OPTIONS="$TAVRELO_UBSAN_OPTIONS"
 }

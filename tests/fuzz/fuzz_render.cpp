@@ -27,6 +27,9 @@ static void Setup() {
     mprotect(base + page + body, page, PROT_NONE);
     // The image ends exactly at the upper fence, so a write one pixel past the last row faults.
     pixels = (uint16_t*)(base + page + body - bytes);
+    // The image stands for the display's: lines are plotted on a surface of its size.
+    display_width = 1024;
+    display_height = 768;
     clip_min_x = 0;
     clip_max_x = 1023;
     clip_min_y = 0;
