@@ -294,18 +294,30 @@ void Mesh_Reset(MeshObject* obj, const Vector4* position) {
     else Vector4_Zero_Point(&obj->position);
 }
 
-int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
-    if (!obj) return 0;
+int Load_Mesh_PLG_Stream(MeshObject* obj, FILE* stream, const char* name, const Vector4* scale,
+                         const Vector4* position) {
+    if (!obj || !stream) {
+        if (stream) fclose(stream);
+        return 0;
+    }
     Mesh_Reset(obj, position);
-
     PlgLoad load;
-    load.path = path;
+    load.file = stream;
+    load.path = name;
     load.obj = obj;
     load.line_number = 0;
     load.long_line = 0;
+    int loaded = Plg_Read_Descriptor(&load) && Plg_Read_Vertices(&load, scale) && Plg_Read_Polygons(&load);
+    fclose(stream);
+    return loaded;
+}
+
+int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
+    if (!obj) return 0;
     int why = PLATFORM_FILE_OPENED;
-    load.file = path ? Platform_File_Open(path, &why) : nullptr;
-    if (!load.file) {
+    FILE* file = path ? Platform_File_Open(path, &why) : nullptr;
+    if (!file) {
+        Mesh_Reset(obj, position);
         if (why == PLATFORM_FILE_NOT_REGULAR) {
             Log_Write("Couldn't open PLG file %s (not a regular file).", path);
         } else {
@@ -313,8 +325,5 @@ int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const
         }
         return 0;
     }
-
-    int loaded = Plg_Read_Descriptor(&load) && Plg_Read_Vertices(&load, scale) && Plg_Read_Polygons(&load);
-    fclose(load.file);
-    return loaded;
+    return Load_Mesh_PLG_Stream(obj, file, path, scale, position);
 }
