@@ -56,11 +56,13 @@ cd "$work" || exit 1
 
 # ---- Displays, the game and what the screen shows ----------------------------------
 
-# start_x WxHxDEPTH: a private display (Xvfb picks a free number and tells it on fd 3).
+# start_x WxHxDEPTH: a private display (Xvfb picks a free number and tells it on fd 3;
+# TAVRELO_XVFB_DISPLAY=N makes it :N, on machines where only some numbers may be used).
 screen_w=1024 screen_h=768
 start_x() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb ${TAVRELO_XVFB_DISPLAY:+":$TAVRELO_XVFB_DISPLAY"} -displayfd 3 -screen 0 "$1" -nolisten tcp \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
