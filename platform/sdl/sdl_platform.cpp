@@ -34,6 +34,7 @@
 #include "display/pixel.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/window_control.h"
 
 namespace {
@@ -271,6 +272,7 @@ int Platform_Window_Open(const char* title, int width, int height) {
         return 1;
     }
     sdl.fullscreen = 1;
+    Platform_Sdl_X11_Watch(sdl.window);
     if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);
     return 1;
@@ -279,6 +281,7 @@ int Platform_Window_Open(const char* title, int width, int height) {
 void Platform_Window_Close() {
     Platform_Display_Close();
     if (sdl.window) SDL_DestroyWindow(sdl.window);
+    Platform_Sdl_X11_Unwatch();
     sdl.window = nullptr;
     if (sdl.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     sdl.video_started = 0;
@@ -544,6 +547,7 @@ int Create_Renderer() {
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    Platform_Sdl_X11_Watch(sdl.window);   // the renderer may have made the X window anew
     if (!sdl.renderer) return 0;
     // SDL's own software renderer waits for nothing, whatever it reports.
     SDL_RendererInfo info;
