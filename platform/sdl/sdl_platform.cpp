@@ -41,17 +41,21 @@ namespace {
 
 // What the audio callback saw, written by the audio thread only (inside SDL's device
 // lock) and read after the device is closed. An underrun here is a callback that comes
-// more than two blocks' time after the one before: by then the block that one filled
-// has played out, and the block the device holds besides it too, so the output waited
-// for the mixer. Both causes show: the device thread starved of the processor, and the
-// game thread holding Platform_Audio_Lock too long.
+// more than two blocks' time after the one before, once the device has started: by
+// then the block that one filled has played out, and the block the device holds
+// besides it too, so the output waited for the mixer. Both causes show: the device
+// thread starved of the processor, and the game thread holding Platform_Audio_Lock too
+// long.
 struct AudioStats {
     int asked, block;          // samples per block asked for and given
     Uint64 callbacks;
     Uint64 samples;
     Uint64 underruns;
-    Uint64 last_start;         // performance counter at the last callback
-    Uint64 longest_gap;        // between two callbacks, in counter units
+    Uint64 first_start;        // performance counter at the first callback
+    Uint64 last_start;         // and at the last
+    Uint64 start_gap;          // from the first callback to the second, in counter units
+    Uint64 longest_gap;        // between two callbacks after that
+    Uint64 longest_gap_end;    // the counter at the callback that ended it
 };
 
 struct SdlState {
@@ -188,9 +192,18 @@ void Destroy_Texture() {
 void Audio_Callback(void*, Uint8* stream, int len) {
     AudioStats* st = &sdl.audio_stats;
     Uint64 now = SDL_GetPerformanceCounter();
-    if (st->callbacks > 0) {
+    if (st->callbacks == 0) {
+        st->first_start = now;
+    } else if (st->callbacks == 1) {
+        // The wait for the second block is the device starting (a sound server may take
+        // a second), not an underrun.
+        st->start_gap = now - st->last_start;
+    } else {
         Uint64 gap = now - st->last_start;
-        if (gap > st->longest_gap) st->longest_gap = gap;
+        if (gap > st->longest_gap) {
+            st->longest_gap = gap;
+            st->longest_gap_end = now;
+        }
         if (gap > 2 * (Uint64)len * SDL_GetPerformanceFrequency() / PLATFORM_AUDIO_RATE) st->underruns++;
     }
     st->last_start = now;
@@ -756,12 +769,15 @@ void Write_Audio_Stats() {
     if (!f) return;
     const AudioStats& st = sdl.audio_stats;
     const char* driver = SDL_GetCurrentAudioDriver();
+    const double frequency = (double)SDL_GetPerformanceFrequency();
     fprintf(f,
             "audio driver %s: blocks of %d samples (asked %d), %llu callbacks, %.1f s of sound, %llu underruns "
-            "(callbacks more than two blocks after the one before), longest gap %.1f ms\n",
+            "(callbacks more than two blocks after the one before, from the third on), longest gap %.1f ms "
+            "(ending %.1f s after the first callback), the device's start %.1f ms\n",
             driver ? driver : "?", st.block, st.asked, (unsigned long long)st.callbacks,
             (double)st.samples / PLATFORM_AUDIO_RATE, (unsigned long long)st.underruns,
-            (double)st.longest_gap * 1000.0 / (double)SDL_GetPerformanceFrequency());
+            (double)st.longest_gap * 1000.0 / frequency,
+            (double)(st.longest_gap_end - st.first_start) / frequency, (double)st.start_gap * 1000.0 / frequency);
     fclose(f);
 }
 

@@ -438,7 +438,8 @@ TEST(SdlAudio, BlocksOf256SamplesAndUnderrunsCounted) {
     double seconds = 0, longest = 0;
     ASSERT_EQ(sscanf(line,
                      "audio driver dummy: blocks of %d samples (asked %d), %llu callbacks, %lf s of sound, %llu "
-                     "underruns (callbacks more than two blocks after the one before), longest gap %lf ms",
+                     "underruns (callbacks more than two blocks after the one before, from the third on), longest "
+                     "gap %lf ms",
                      &block, &asked, &callbacks, &seconds, &underruns, &longest),
               6);
     EXPECT_EQ(block, 256);
