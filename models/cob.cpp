@@ -8,7 +8,6 @@
 #include <string.h>
 #include "display/display.h"
 #include "models/models.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -495,16 +494,6 @@ int Load_Mesh_COB_Stream(MeshObject* obj, FILE* stream, const char* name, const 
 int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position,
                   int vertex_flags) {
     if (!obj) return 0;
-    int why = PLATFORM_FILE_OPENED;
-    FILE* file = path ? Platform_File_Open(path, &why) : nullptr;
-    if (!file) {
-        Mesh_Reset(obj, position);
-        if (why == PLATFORM_FILE_NOT_REGULAR) {
-            Log_Write("Couldn't open .COB file %s (not a regular file).", path);
-        } else {
-            Log_Write("Couldn't open .COB file %s.", path ? path : "(null)");
-        }
-        return 0;
-    }
-    return Load_Mesh_COB_Stream(obj, file, path, scale, position, vertex_flags);
+    FILE* file = Mesh_Open_File(obj, path, position, ".COB");
+    return file ? Load_Mesh_COB_Stream(obj, file, path, scale, position, vertex_flags) : 0;
 }

@@ -111,6 +111,9 @@ float Compute_Mesh_Radius(MeshObject* obj);
 // How both loaders start: the record emptied, active and visible, at position (the
 // origin when null).
 void Mesh_Reset(MeshObject* obj, const Vector4* position);
+// How both path entries open their file: the stream, or null once the record is reset
+// and the log says why ("Couldn't open <kind> file <path>.", kind "PLG" or ".COB").
+FILE* Mesh_Open_File(MeshObject* obj, const char* path, const Vector4* position, const char* kind);
 
 // ---- COB loader ------------------------------------------------------------------
 enum {

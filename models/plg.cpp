@@ -312,18 +312,22 @@ int Load_Mesh_PLG_Stream(MeshObject* obj, FILE* stream, const char* name, const 
     return loaded;
 }
 
-int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
-    if (!obj) return 0;
+FILE* Mesh_Open_File(MeshObject* obj, const char* path, const Vector4* position, const char* kind) {
     int why = PLATFORM_FILE_OPENED;
     FILE* file = path ? Platform_File_Open(path, &why) : nullptr;
     if (!file) {
         Mesh_Reset(obj, position);
         if (why == PLATFORM_FILE_NOT_REGULAR) {
-            Log_Write("Couldn't open PLG file %s (not a regular file).", path);
+            Log_Write("Couldn't open %s file %s (not a regular file).", kind, path);
         } else {
-            Log_Write("Couldn't open PLG file %s.", path ? path : "(null)");
+            Log_Write("Couldn't open %s file %s.", kind, path ? path : "(null)");
         }
-        return 0;
     }
-    return Load_Mesh_PLG_Stream(obj, file, path, scale, position);
+    return file;
+}
+
+int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
+    if (!obj) return 0;
+    FILE* file = Mesh_Open_File(obj, path, position, "PLG");
+    return file ? Load_Mesh_PLG_Stream(obj, file, path, scale, position) : 0;
 }
