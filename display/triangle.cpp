@@ -8,7 +8,6 @@
 #include "display/display.h"
 
 #include <limits.h>
-#include <xmmintrin.h>
 #include <stddef.h>
 
 int triangle_calls = 0;
@@ -91,8 +90,8 @@ void Walk_Half(int x1, int x2, int x3, int y1, int y3,
         // Here both edges stay within a column of the rectangle, far inside the int
         // range, so the plain truncating conversion is exact and needs no range test.
         for (int y = y1; y <= y3; y++, row += words) {
-            int a = _mm_cvtt_ss2si(_mm_set_ss(left));
-            int b = _mm_cvtt_ss2si(_mm_set_ss(right));
+            int a = (int)left;
+            int b = (int)right;
             a = a < min_x ? min_x : a;
             b = b > max_x ? max_x : b;
             if (b >= a) {
