@@ -58,8 +58,9 @@ inline int Edge_Column(float v)
 }
 
 // Rows y1 .. y3 of one half. x1, x2, x3 are the half's three corners (ordered as the
-// caller set them up) and only decide between the fast and the clipping loop.
-void Walk_Half(int x1, int x2, int x3, int y1, int y3,
+// caller set them up) and only decide between the fast and the clipping loop. Inlined
+// into each caller: a small triangle spends as much on a call as on its rows.
+__attribute__((always_inline)) inline void Walk_Half(int x1, int x2, int x3, int y1, int y3,
                float left, float right, float slope_left, float slope_right,
                int color, uint16_t* pixels, int pitch)
 {
@@ -132,6 +133,20 @@ inline void Swap_If(int swap, int* ax, int* ay, int* bx, int* by)
     *by = swap ? y_a : y_b;
 }
 
+// A difference of two ints as a float: formed in 64 bits so that no pair of
+// coordinates can overflow it; for any pair whose int difference exists the float is
+// the same.
+inline float Difference(int a, int b)
+{
+    return (float)((long long)a - b);
+}
+
+typedef float Float4 __attribute__((vector_size(16)));
+
+// Triangles whose long edge spans at most this many columns and whose height is at
+// most this many rows find their split point in single precision.
+const int SMALL_EXTENT = 1023;
+
 }  // namespace
 
 void Fill_Span16(uint16_t* dest, int color, int count)
@@ -175,6 +190,11 @@ void Fill_Flat_Bottom16(int x1, int y1, int x2, int y2, int x3, int y3, int colo
               color, pixels, pitch);
 }
 
+// The two halves of Fill_Flat_Bottom16 (rows y1 .. y2) and Fill_Flat_Top16 (rows
+// y2 .. y3) as the split gives them, set up together: a flat-top triangle is the lower
+// half alone with the split point at x1, a flat-bottom one the upper half alone with it
+// at x3. The four slopes are independent of each other and come from one packed
+// division, whose every lane is rounded exactly as a single division is.
 void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
                      uint16_t* pixels, int pitch)
 {
@@ -196,25 +216,49 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
         return;
     }
 
-    if (y1 == y2) {
-        Fill_Flat_Top16(x1, y1, x2, y2, x3, y3, color, pixels, pitch);
-        return;
+    // Where the long edge crosses row y2: x1 + T(q + 0.5) with q = (y2 - y1)(x3 - x1) /
+    // (y3 - y1) in double precision. The half is added before truncating toward zero, so
+    // -4.5 and -5 both give -4. On a flat top (y1 = y2) this is x1 itself; a flat bottom
+    // takes x3 instead. Selections again: which of the three shapes a small triangle has
+    // is as good as random.
+    int split;
+    long long run = (long long)x3 - x1;
+    if (run >= -SMALL_EXTENT && run <= SMALL_EXTENT && y3 - y1 <= SMALL_EXTENT) {
+        // Here |q| < 1024 and y3 - y1 < 1024, and single precision gives the same split:
+        // q + 0.5 lies either exactly on an integer (then q is a half-integer, exact in
+        // both precisions) or at least 1 / (2 (y3 - y1)) > 2^-11 from one, while the two
+        // roundings in single precision move it by less than 2^-13. A single division is
+        // quicker, and this is the setup's critical path.
+        float q = (float)((y2 - y1) * (int)run) / (float)(y3 - y1);
+        split = x1 + (int)(q + 0.5f);
+    } else {
+        double q = ((double)y2 - (double)y1) * (double)run / ((double)y3 - (double)y1);
+        double r = q + 0.5;
+        long long offset = r >= 4e18 ? 4000000000000000000LL
+                         : r <= -4e18 ? -4000000000000000000LL
+                         : (long long)r;
+        long long at = (long long)x1 + offset;
+        split = at > INT_MAX ? INT_MAX : at < INT_MIN ? INT_MIN : (int)at;
     }
-    if (y2 == y3) {
-        Fill_Flat_Bottom16(x1, y1, x2, y2, x3, y3, color, pixels, pitch);
-        return;
+    int xs = y2 == y3 ? x3 : split;
+
+    // The row y2 edge that ends the upper half and starts the lower one, left to right.
+    int edge_left = xs < x2 ? xs : x2;
+    int edge_right = xs < x2 ? x2 : xs;
+    // A half without rows divides by 1 instead of 0; it is not walked.
+    float upper_height = y2 > y1 ? Difference(y2, y1) : 1.0f;
+    float lower_height = y3 > y2 ? Difference(y3, y2) : 1.0f;
+    Float4 rise = {Difference(edge_left, x1), Difference(edge_right, x1),
+                   Difference(x3, edge_left), Difference(x3, edge_right)};
+    Float4 height = {upper_height, upper_height, lower_height, lower_height};
+    Float4 slope = rise / height;
+
+    if (y2 > y1) {
+        Walk_Half(x1, edge_left, edge_right, y1, y2, (float)x1, (float)x1, slope[0], slope[1],
+                  color, pixels, pitch);
     }
-
-    // Where the long edge crosses row y2, in double precision. The half is added before
-    // truncating toward zero, so -4.5 and -5 both give -4.
-    double q = ((double)y2 - (double)y1) * ((double)x3 - (double)x1) / ((double)y3 - (double)y1);
-    double r = q + 0.5;
-    long long offset = r >= 4e18 ? 4000000000000000000LL
-                     : r <= -4e18 ? -4000000000000000000LL
-                     : (long long)r;
-    long long split = (long long)x1 + offset;
-    int xs = split > INT_MAX ? INT_MAX : split < INT_MIN ? INT_MIN : (int)split;
-
-    Fill_Flat_Bottom16(x1, y1, xs, y2, x2, y2, color, pixels, pitch);
-    Fill_Flat_Top16(x2, y2, xs, y2, x3, y3, color, pixels, pitch);
+    if (y3 > y2) {
+        Walk_Half(edge_left, edge_right, x3, y2, y3, (float)edge_left, (float)edge_right, slope[2],
+                  slope[3], color, pixels, pitch);
+    }
 }
