@@ -145,6 +145,10 @@ void Sort_By(RenderPoly** order, int count)
 void Render_List_Commit(RenderList* list)
 {
     memset(list, 0, sizeof *list);
+    for (int k = 0; k < RENDER_LIST_MAX_POLYS; ++k) {
+        list->pool[k].prev = k > 0 ? &list->pool[k - 1] : 0;
+        list->pool[k].next = k + 1 < RENDER_LIST_MAX_POLYS ? &list->pool[k + 1] : 0;
+    }
     memset(sort_a, 0, sizeof sort_a);
     memset(sort_b, 0, sizeof sort_b);
 }
