@@ -20,13 +20,45 @@ typedef uint16_t SpanWords __attribute__((vector_size(16), may_alias, aligned(2)
 typedef uint16_t SpanQuad __attribute__((vector_size(8), may_alias, aligned(2)));
 typedef uint16_t SpanPair __attribute__((vector_size(4), may_alias, aligned(2)));
 
+#if defined(__x86_64__) || defined(__i386__)
+// Runs of WIDE_SPAN_MIN or more words with 32-byte stores, on processors that have
+// them (the choice is made once, when the program starts); the same words as the
+// 16-byte stores below, in fewer instructions.
+enum { WIDE_SPAN_MIN = 64 };
+typedef uint16_t SpanWide __attribute__((vector_size(32), may_alias, aligned(2)));
+
+__attribute__((target("avx"), noinline)) void Span_Store_Wide(uint16_t* dest, uint16_t c, int count)
+{
+    const SpanWide v = {c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
+    uint16_t* last = dest + count - 16;
+    for (; dest < last; dest += 16) {
+        *(SpanWide*)dest = v;
+    }
+    *(SpanWide*)last = v;
+}
+
+int Has_Wide_Stores()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+const int wide_stores = Has_Wide_Stores();
+#else
+enum { WIDE_SPAN_MIN = 1 << 30 };
+const int wide_stores = 0;
+inline void Span_Store_Wide(uint16_t*, uint16_t, int) {}
+#endif
+
 // count > 0 words of c from dest. Runs of 8 or more are covered by unaligned 16-byte
 // stores, the last one overlapping the one before it (on the processors we run on an
 // unaligned store costs no more than an aligned one, and this needs no set-up); shorter
 // runs by two overlapping stores of 4 or 2 words. No loop over single pixels.
 inline void Span_Store(uint16_t* dest, uint16_t c, int count)
 {
-    if (count >= 8) {
+    if (count >= WIDE_SPAN_MIN && wide_stores) {
+        Span_Store_Wide(dest, c, count);
+    } else if (count >= 8) {
         const SpanWords v = {c, c, c, c, c, c, c, c};
         uint16_t* last = dest + count - 8;
         for (; dest < last; dest += 8) {
@@ -44,6 +76,26 @@ inline void Span_Store(uint16_t* dest, uint16_t c, int count)
     } else {
         *dest = c;
     }
+}
+
+// Up to eight pixels a .. b (b - a < 8) of a row as one 16-byte block: the block is
+// read, the span's words are replaced in it, and it is written back, so the other
+// words of the block keep exactly the values they had. The caller makes sure the
+// whole block lies inside the clip rectangle. Small triangles have spans of every
+// length from 1 to 8 in no order, and choosing among stores of different widths for
+// each would cost more than the span itself.
+typedef short ShortBlock __attribute__((vector_size(16)));
+typedef short ShortBlockAt __attribute__((vector_size(16), may_alias, aligned(2)));
+
+inline void Short_Span_Store(uint16_t* dest, uint16_t c, int last)
+{
+    const ShortBlock lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const short n = (short)last, v = (short)c;
+    const ShortBlock ends = {n, n, n, n, n, n, n, n};
+    const ShortBlock colour = {v, v, v, v, v, v, v, v};
+    ShortBlock in_span = lane <= ends;
+    ShortBlock kept = *(ShortBlockAt*)dest;
+    *(ShortBlockAt*)dest = (colour & in_span) | (kept & ~in_span);
 }
 
 // An edge position truncated toward zero, like a plain int conversion, but defined for
@@ -95,7 +147,9 @@ __attribute__((always_inline)) inline void Walk_Half(int x1, int x2, int x3, int
             int b = (int)right;
             a = a < min_x ? min_x : a;
             b = b > max_x ? max_x : b;
-            if (b >= a) {
+            if (b - a < 8 && b >= a && a + 8 <= max_x + 1) {
+                Short_Span_Store(row + a, pixel, b - a);
+            } else if (b >= a) {
                 Span_Store(row + a, pixel, b - a + 1);
             }
             left += slope_left;
@@ -223,7 +277,7 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
     // is as good as random.
     int split;
     long long run = (long long)x3 - x1;
-    if (run >= -SMALL_EXTENT && run <= SMALL_EXTENT && y3 - y1 <= SMALL_EXTENT) {
+    if (run >= -SMALL_EXTENT && run <= SMALL_EXTENT && (long long)y3 - y1 <= SMALL_EXTENT) {
         // Here |q| < 1024 and y3 - y1 < 1024, and single precision gives the same split:
         // q + 0.5 lies either exactly on an integer (then q is a half-integer, exact in
         // both precisions) or at least 1 / (2 (y3 - y1)) > 2^-11 from one, while the two

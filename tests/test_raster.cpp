@@ -398,6 +398,29 @@ TEST_F(Canvas, TrianglesPaintExactlyTheReferencePixels)
     }
 }
 
+// Short spans are written as whole 16-byte blocks only where the block lies inside the
+// clip rectangle. Here the clip rectangle ends where the image's memory ends, so any
+// access past it is out of bounds (which the sanitizer build reports).
+TEST(TriangleMemory, SmallTrianglesAtTheClipEdgeStayInsideTheImage)
+{
+    const int w = 24, h = 6;
+    std::vector<uint16_t> image(w * h, 0);
+    int saved[4] = {clip_min_x, clip_min_y, clip_max_x, clip_max_y};
+    clip_min_x = 0;
+    clip_min_y = 0;
+    clip_max_x = w - 1;
+    clip_max_y = h - 1;
+    for (int x = w - 9; x < w; x++) {
+        Fill_Triangle16(x, h - 3, w - 1, h - 1, x + 1, h - 1, 0x5555, image.data(), w * 2);
+        Fill_Triangle16(x - 3, h - 2, x, h - 1, w - 1, h - 2, 0x6666, image.data(), w * 2);
+    }
+    EXPECT_NE(image[w * h - 1], 0);   // the last pixel of all was painted
+    clip_min_x = saved[0];
+    clip_min_y = saved[1];
+    clip_max_x = saved[2];
+    clip_max_y = saved[3];
+}
+
 // A triangle much larger than the image is cut to exactly the clip rectangle.
 TEST_F(Canvas, HugeTriangleCoversClipExactly)
 {
