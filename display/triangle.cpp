@@ -219,11 +219,9 @@ void Fill_Flat_Top16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
         x1 = x2;
         x2 = t;
     }
-    // Differences in 64 bits so that no coordinate can overflow them; for any pair
-    // whose int difference exists the float is the same.
-    float height = (float)((long long)y3 - y1);
-    float slope_left = (float)((long long)x3 - x1) / height;
-    float slope_right = (float)((long long)x3 - x2) / height;
+    float height = Difference(y3, y1);
+    float slope_left = Difference(x3, x1) / height;
+    float slope_right = Difference(x3, x2) / height;
     Walk_Half(x1, x2, x3, y1, y3, (float)x1, (float)x2, slope_left, slope_right,
               color, pixels, pitch);
 }
@@ -237,9 +235,9 @@ void Fill_Flat_Bottom16(int x1, int y1, int x2, int y2, int x3, int y3, int colo
         x2 = x3;
         x3 = t;
     }
-    float height = (float)((long long)y3 - y1);
-    float slope_left = (float)((long long)x2 - x1) / height;
-    float slope_right = (float)((long long)x3 - x1) / height;
+    float height = Difference(y3, y1);
+    float slope_left = Difference(x2, x1) / height;
+    float slope_right = Difference(x3, x1) / height;
     Walk_Half(x1, x2, x3, y1, y3, (float)x1, (float)x1, slope_left, slope_right,
               color, pixels, pitch);
 }
