@@ -147,7 +147,7 @@ __attribute__((always_inline)) inline void Walk_Half(int x1, int x2, int x3, int
             int b = (int)right;
             a = a < min_x ? min_x : a;
             b = b > max_x ? max_x : b;
-            if (b - a < 8 && b >= a && a + 8 <= max_x + 1) {
+            if (__builtin_expect((unsigned)(b - a) < 8u && a + 8 <= max_x + 1, 1)) {
                 Short_Span_Store(row + a, pixel, b - a);
             } else if (b >= a) {
                 Span_Store(row + a, pixel, b - a + 1);
@@ -177,14 +177,17 @@ __attribute__((always_inline)) inline void Walk_Half(int x1, int x2, int x3, int
     }
 }
 
-// Exchanges vertices a and b when swap is set.
+// Exchanges vertices a and b when swap is set, with masks: a compiler turns plain
+// selections between two pairs back into a branch.
 inline void Swap_If(int swap, int* ax, int* ay, int* bx, int* by)
 {
-    int x_a = *ax, y_a = *ay, x_b = *bx, y_b = *by;
-    *ax = swap ? x_b : x_a;
-    *bx = swap ? x_a : x_b;
-    *ay = swap ? y_b : y_a;
-    *by = swap ? y_a : y_b;
+    const unsigned mask = 0u - (unsigned)(swap != 0);
+    const unsigned dx = ((unsigned)*ax ^ (unsigned)*bx) & mask;
+    const unsigned dy = ((unsigned)*ay ^ (unsigned)*by) & mask;
+    *ax = (int)((unsigned)*ax ^ dx);
+    *bx = (int)((unsigned)*bx ^ dx);
+    *ay = (int)((unsigned)*ay ^ dy);
+    *by = (int)((unsigned)*by ^ dy);
 }
 
 // A difference of two ints as a float: formed in 64 bits so that no pair of
@@ -252,7 +255,8 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
 {
     triangle_calls++;   // rejected triangles count too
 
-    if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3)) {
+    // One test: two equal y are common among small triangles, three are not.
+    if ((((x1 ^ x2) | (x2 ^ x3)) == 0) | (((y1 ^ y2) | (y2 ^ y3)) == 0)) {
         return;
     }
 
