@@ -7,8 +7,10 @@
 // measured apart.
 //
 // The yardstick of the frame is three full-screen 16-bit fills with plain 16-byte
-// stores, timed after every frame (outside the frame's own time) so that it sees the
-// same machine as the frames around it; the report gives their ratio.
+// stores of an image of its own, timed between the demo's runs so that it sees the
+// same machine as the frames around it (timed between frames instead, it would push
+// the game's own image and data out of the caches and slow the frames it measures);
+// the report gives their ratio.
 #include <benchmark/benchmark.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -71,6 +73,8 @@ std::vector<double> frame_us;
 std::vector<double> stage_us[GAME_STAGE_COUNT];
 std::vector<double> three_fills_us;
 
+enum { YARDSTICK_SAMPLES = 200 };   // after each run of the demo
+
 // Three fills of a whole 1024 x 768 image of its own, row by row.
 double Time_Three_Fills() {
     static uint16_t* image = nullptr;
@@ -89,7 +93,6 @@ void On_Stage(int stage) {
     if (stage == GAME_STAGE_END && stages_seen == (1 << GAME_STAGE_COUNT) - 1) {
         frame_us.push_back(stage_start[GAME_STAGE_END] - stage_start[GAME_STAGE_FILLS]);
         for (int s = 0; s < GAME_STAGE_END; s++) stage_us[s].push_back(stage_start[s + 1] - stage_start[s]);
-        three_fills_us.push_back(Time_Three_Fills());
     }
     if (stage == GAME_STAGE_END) stages_seen = 0;
 }
@@ -124,6 +127,7 @@ void BM_Frame_Standard_Demo(benchmark::State& state) {
         game_stage_hook = nullptr;
         polys += triangle_calls;
         frames++;
+        for (int i = 0; i < YARDSTICK_SAMPLES; i++) three_fills_us.push_back(Time_Three_Fills());
     }
     state.counters["frames"] = (double)frame_us.size();
     state.counters["median_us"] = Percentile(frame_us, 0.5);

@@ -162,7 +162,7 @@ if f:
     per_fills = [r["frame_per_three_fills"] for r in f_reps]
     lines.append("| median frame | %.0f |" % f["median_us"])
     lines.append("| 99th percentile | %.0f |" % f["p99_us"])
-    lines.append("| three full-screen fills with plain 16-byte stores, timed after each frame | %.0f |"
+    lines.append("| three full-screen fills with plain 16-byte stores, timed between the demo's runs | %.0f |"
                  % f["three_fills_us"])
     lines.append("| median frame / three fills | %.2f× (%s) |" % (median(per_fills), spread(per_fills)))
     stages = [("fills", "clear and fills"), ("update", "keyboard, motion, lights, camera matrix"),
