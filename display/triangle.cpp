@@ -199,6 +199,7 @@ inline float Difference(int a, int b)
 }
 
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
 
 // Triangles whose long edge spans at most this many columns and whose height is at
 // most this many rows find their split point in single precision.
@@ -279,7 +280,8 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
     // is as good as random.
     int split;
     long long run = (long long)x3 - x1;
-    if (run >= -SMALL_EXTENT && run <= SMALL_EXTENT && (long long)y3 - y1 <= SMALL_EXTENT) {
+    const int small = run >= -SMALL_EXTENT && run <= SMALL_EXTENT && (long long)y3 - y1 <= SMALL_EXTENT;
+    if (small) {
         // Here |q| < 1024 and y3 - y1 < 1024, and single precision gives the same split:
         // q + 0.5 lies either exactly on an integer (then q is a half-integer, exact in
         // both precisions) or at least 1 / (2 (y3 - y1)) > 2^-11 from one, while the two
@@ -302,12 +304,22 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
     int edge_left = xs < x2 ? xs : x2;
     int edge_right = xs < x2 ? x2 : xs;
     // A half without rows divides by 1 instead of 0; it is not walked.
-    float upper_height = y2 > y1 ? Difference(y2, y1) : 1.0f;
-    float lower_height = y3 > y2 ? Difference(y3, y2) : 1.0f;
-    Float4 rise = {Difference(edge_left, x1), Difference(edge_right, x1),
-                   Difference(x3, edge_left), Difference(x3, edge_right)};
-    Float4 height = {upper_height, upper_height, lower_height, lower_height};
-    Float4 slope = rise / height;
+    Float4 slope;
+    long long reach = (long long)x2 - x1;
+    if (small && reach >= -SMALL_EXTENT && reach <= SMALL_EXTENT) {
+        // Every difference fits an int here, and the four go to floats in one step.
+        int uh = y2 > y1 ? y2 - y1 : 1, lh = y3 > y2 ? y3 - y2 : 1;
+        Int4 rise = {edge_left - x1, edge_right - x1, x3 - edge_left, x3 - edge_right};
+        Int4 height = {uh, uh, lh, lh};
+        slope = __builtin_convertvector(rise, Float4) / __builtin_convertvector(height, Float4);
+    } else {
+        float upper_height = y2 > y1 ? Difference(y2, y1) : 1.0f;
+        float lower_height = y3 > y2 ? Difference(y3, y2) : 1.0f;
+        Float4 rise = {Difference(edge_left, x1), Difference(edge_right, x1),
+                       Difference(x3, edge_left), Difference(x3, edge_right)};
+        Float4 height = {upper_height, upper_height, lower_height, lower_height};
+        slope = rise / height;
+    }
 
     if (y2 > y1) {
         Walk_Half(x1, edge_left, edge_right, y1, y2, (float)x1, (float)x1, slope[0], slope[1],
