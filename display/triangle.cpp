@@ -280,7 +280,8 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
     // is as good as random.
     int split;
     long long run = (long long)x3 - x1;
-    const int small = run >= -SMALL_EXTENT && run <= SMALL_EXTENT && (long long)y3 - y1 <= SMALL_EXTENT;
+    const int small =
+        run >= -SMALL_EXTENT && run <= SMALL_EXTENT && (long long)y3 - y1 <= SMALL_EXTENT;
     if (small) {
         // Here |q| < 1024 and y3 - y1 < 1024, and single precision gives the same split:
         // q + 0.5 lies either exactly on an integer (then q is a half-integer, exact in
