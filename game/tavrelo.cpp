@@ -219,7 +219,11 @@ void Run_Frame() {
         Sound_Play(app.snd_music, SOUND_PLAY_LOOPING, 0, 0, 0);
     }
     Clock_Mark();
-    Surface_Fill(back_surface, 0, nullptr);
+    // Sky and ground cover all but the last column and the last row, so only those are
+    // cleared to black: the picture is the one a clear of the whole image gives.
+    const DisplayRect past_sky_and_ground[2] = {{1023, 0, 32768, 32768}, {0, 767, 1023, 32768}};
+    Surface_Fill(back_surface, 0, &past_sky_and_ground[0]);
+    Surface_Fill(back_surface, 0, &past_sky_and_ground[1]);
     Surface_Fill_Rect(0, 0, 1023, 384, Pack_Rgb16(SKY_RED, SKY_GREEN, SKY_BLUE) & 0xFFFF,
                       back_surface);
     Surface_Fill_Rect(0, 384, 1023, 767,

@@ -90,6 +90,10 @@ struct PlatformGlyph {
     int width, height, pitch;   // coverage size and row stride in bytes
     int left, top;              // offset of the map from the pen position (top-left of the line)
     int advance;                // pen movement to the next glyph
+    // Different for every rasterisation in the process's life (a new font gives new
+    // numbers), so that what the engine derives from a map, such as pre-blended
+    // pixels, is known to belong to this map.
+    int version;
 };
 // Finds and opens the font once; 1 ready, 0 no font. Later calls return the first result.
 int Platform_Text_Open();
