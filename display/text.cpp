@@ -183,12 +183,12 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
 
     // 0x00BBGGRR to the surface's pixel, then back into its fields for blending.
     int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    int five_five_five = pixel_format == 15;
-    PackRgbFunc pack = Pack_Rgb16 ? Pack_Rgb16 : (five_five_five ? Pack_Rgb555 : Pack_Rgb565);
+    PackRgbFunc pack = Current_Packer();
+    PixelLayout layout = Pixel_Layout(pixel_format);
     TextInk ink;
     ink.packed = pack(r, g, b) & 0xFFFF;
-    ink.red_shift = five_five_five ? 10 : 11;
-    ink.green_mask = five_five_five ? 31 : 63;
+    ink.red_shift = layout.red_shift;
+    ink.green_mask = layout.green_mask;
     ink.tr = (ink.packed >> ink.red_shift) & 31;
     ink.tg = (ink.packed >> 5) & ink.green_mask;
     ink.tb = ink.packed & 31;

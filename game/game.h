@@ -45,10 +45,15 @@ enum {
     GAME_DEBOUNCE_IDLE = 10000
 };
 
-// The picture the game draws: the display it opens and every layout on it.
+// The picture the game draws: the display it opens and every layout on it. The play
+// frame's sky and ground and the intro's page are filled up to one short of the right
+// and bottom edges (the fill leaves those out), the horizon at half height.
 enum {
     GAME_SCREEN_WIDTH = 1024,
-    GAME_SCREEN_HEIGHT = 768
+    GAME_SCREEN_HEIGHT = 768,
+    GAME_FILL_RIGHT = GAME_SCREEN_WIDTH - 1,
+    GAME_FILL_BOTTOM = GAME_SCREEN_HEIGHT - 1,
+    GAME_HORIZON_Y = GAME_SCREEN_HEIGHT / 2
 };
 
 enum {

@@ -221,12 +221,13 @@ void Run_Frame() {
     Clock_Mark();
     // Sky and ground cover all but the last column and the last row, so only those are
     // cleared to black: the picture is the one a clear of the whole image gives.
-    const DisplayRect past_sky_and_ground[2] = {{1023, 0, 32768, 32768}, {0, 767, 1023, 32768}};
+    const DisplayRect past_sky_and_ground[2] = {{GAME_FILL_RIGHT, 0, 32768, 32768},
+                                                {0, GAME_FILL_BOTTOM, GAME_FILL_RIGHT, 32768}};
     Surface_Fill(back_surface, 0, &past_sky_and_ground[0]);
     Surface_Fill(back_surface, 0, &past_sky_and_ground[1]);
-    Surface_Fill_Rect(0, 0, 1023, 384, Pack_Rgb16(SKY_RED, SKY_GREEN, SKY_BLUE) & 0xFFFF,
-                      back_surface);
-    Surface_Fill_Rect(0, 384, 1023, 767,
+    Surface_Fill_Rect(0, 0, GAME_FILL_RIGHT, GAME_HORIZON_Y,
+                      Pack_Rgb16(SKY_RED, SKY_GREEN, SKY_BLUE) & 0xFFFF, back_surface);
+    Surface_Fill_Rect(0, GAME_HORIZON_Y, GAME_FILL_RIGHT, GAME_FILL_BOTTOM,
                       Pack_Rgb16(GROUND_RED, GROUND_GREEN, GROUND_BLUE) & 0xFFFF, back_surface);
 
     // The debounce counters go idle on the keys of the previous poll, before this one.
