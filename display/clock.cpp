@@ -2,14 +2,17 @@
 // differences are unsigned 32-bit, so a mark just before the tick counter wraps still
 // measures correctly.
 #include "display/display.h"
+#include "display/recording.h"
 
 #include "platform/platform.h"
 
 uint32_t frame_start_ms = 0;
 
+// Every clock reading of the game comes through here, so that a recording of live
+// play holds them all.
 uint32_t Clock_Now()
 {
-    return Platform_Ticks();
+    return Recording_Clock_Reading();
 }
 
 uint32_t Clock_Mark()

@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "models/models.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
@@ -457,27 +458,17 @@ void Device_Sentence(const char* message, const char* reason, char* out, size_t 
     }
 }
 
-// A path as the user can find it: relative ones are shown from the working folder.
-void Absolute_Path(const char* path, char* out, size_t size) {
-    char cwd[PATH_MAX];
-    if (path[0] == '/' || !getcwd(cwd, sizeof cwd)) {
-        snprintf(out, size, "%s", path);
-    } else {
-        snprintf(out, size, "%s/%s", cwd, path);
-    }
-}
-
 // The one line on standard error of a start-up that ended early after the log opened:
 // the reason, and where the log with the details is.
 void Say_Start_Failure(const char* reason) {
     char log_path[PATH_MAX + 64];
-    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    Platform_Absolute_Path(game_log_path, log_path, (int)sizeof log_path);
     fprintf(stderr, "Tavrelo: %s Details are in the log %s\n", reason, log_path);
 }
 
 void Say_Asset_Failure() {
     char asset[PATH_MAX + 64], reason[PATH_MAX + 128];
-    Absolute_Path(failed_asset ? failed_asset : "?", asset, sizeof asset);
+    Platform_Absolute_Path(failed_asset ? failed_asset : "?", asset, (int)sizeof asset);
     snprintf(reason, sizeof reason, "Can't open file: %s.", asset);
     Say_Start_Failure(reason);
 }
@@ -485,7 +476,7 @@ void Say_Asset_Failure() {
 // The log could not be opened (error is its errno): start-up ends with nothing logged.
 void Say_Log_Failure(const char* device_message, int error) {
     char log_path[PATH_MAX + 64];
-    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    Platform_Absolute_Path(game_log_path, log_path, (int)sizeof log_path);
     if (device_message) {
         fprintf(stderr, "Tavrelo: %s And can't write the log %s: %s.\n", device_message, log_path,
                 strerror(error));

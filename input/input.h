@@ -7,6 +7,8 @@
 
 typedef unsigned char KeyState[256];
 extern KeyState key_state;
+// Keyboard_Poll calls with a device since the program started (the replay trace counts them).
+extern int keyboard_polls;
 
 // PC set-1 scan codes: the make code of each key, keys that send an E0 prefix at code +
 // 128 (Up = 200). Every key a standard PC keyboard has that the platform backends map;

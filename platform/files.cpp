@@ -3,6 +3,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,4 +36,16 @@ FILE* Platform_File_Open(const char* path, int* why) {
     }
     if (why) *why = result;
     return stream;
+}
+
+void Platform_Absolute_Path(const char* path, char* out, int size) {
+    if (size <= 0) return;
+    out[0] = 0;
+    if (!path) return;
+    char cwd[PATH_MAX];
+    if (path[0] == '/' || !getcwd(cwd, sizeof cwd)) {
+        snprintf(out, (size_t)size, "%s", path);
+    } else {
+        snprintf(out, (size_t)size, "%s/%s", cwd, path);
+    }
 }

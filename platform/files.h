@@ -18,3 +18,7 @@ enum {
 // Opens path for reading. Returns the stream, or null with *why (when why is not null)
 // set to one of the values above.
 FILE* Platform_File_Open(const char* path, int* why);
+
+// A path made absolute from the working folder (for messages, and for the names a user
+// gives before the program changes its working folder). Empty for null.
+void Platform_Absolute_Path(const char* path, char* out, int size);

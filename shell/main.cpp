@@ -4,11 +4,22 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "display/recording.h"
 #include "game/game.h"
+#include "platform/files.h"
 #include "platform/window_control.h"
 #include "shell/options.h"
 #include "shell/paths.h"
 #include "shell/shell.h"
+#include "shell/trace.h"
+#include "sound/sound.h"
+
+namespace {
+
+void After_Init() { Trace_After_Init(Playback_Finished()); }
+void After_Frame() { Trace_After_Frame(Playback_Finished()); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ShellOptions options;
@@ -38,12 +49,45 @@ int main(int argc, char** argv) {
                 "Nothing was logged.\n");
         return 1;
     }
+    // The files the user named are theirs, relative to where the game was started.
+    char record_path[PATHS_SIZE], play_path[PATHS_SIZE], trace_path[PATHS_SIZE];
+    Platform_Absolute_Path(options.record, record_path, (int)sizeof record_path);
+    Platform_Absolute_Path(options.play, play_path, (int)sizeof play_path);
+    Platform_Absolute_Path(options.trace, trace_path, (int)sizeof trace_path);
     if (!Paths_Enter_Data(&paths)) {
         fprintf(stderr, "Tavrelo: Can't open the data folder %s: %s. Nothing was logged.\n", paths.data_dir,
                 strerror(errno));
         return 1;
     }
     game_log_path = paths.log_path;
+    char error[PATHS_SIZE + 128];
+    if (options.play && !Playback_Start(play_path, Options_Version(), 1, error, (int)sizeof error)) {
+        fprintf(stderr, "Tavrelo: %s. Nothing was logged.\n", error);
+        return 1;
+    }
+    if (options.record && !Recording_Start(record_path, Options_Version(), error, (int)sizeof error)) {
+        fprintf(stderr, "Tavrelo: %s. Nothing was logged.\n", error);
+        return 1;
+    }
+    if (options.trace) {
+        if (!Trace_Open(trace_path)) {
+            fprintf(stderr, "Tavrelo: can't write the trace %s: %s. Nothing was logged.\n", trace_path,
+                    strerror(errno));
+            Recording_Stop();
+            return 1;
+        }
+        Shell_Set_Hooks(After_Init, After_Frame);
+    }
+    // A recorded game's sounds must end where they ended live: their status follows the
+    // clock readings the recording holds, not the sound device's own progress.
+    if (options.record || options.play) Sound_Keep_Status_On_Clock(1);
     Platform_Window_Start_Windowed(options.windowed);
-    return Shell_Run();
+    int status = Shell_Run();
+    Trace_Close();
+    if (Playback_Problem()[0]) {
+        fprintf(stderr, "Tavrelo: %s.\n", Playback_Problem());
+        status = 1;
+    }
+    Recording_Stop();
+    return status;
 }

@@ -9,9 +9,22 @@
 #error "TAVRELO_VERSION comes from the build (the version in CMake's project())"
 #endif
 
+namespace {
+
+// "--record" or "--record=..." (the same for the other options that name a file).
+int Takes_File(const char* arg, const char* name) {
+    size_t n = strlen(name);
+    return strncmp(arg, name, n) == 0 && (arg[n] == 0 || arg[n] == '=');
+}
+
+}  // namespace
+
 int Options_Parse(int argc, char** argv, ShellOptions* out) {
     out->windowed = 0;
     out->data_dir = nullptr;
+    out->record = nullptr;
+    out->play = nullptr;
+    out->trace = nullptr;
     out->bad = nullptr;
     out->problem = nullptr;
     for (int i = 1; i < argc; i++) {
@@ -30,11 +43,27 @@ int Options_Parse(int argc, char** argv, ShellOptions* out) {
                 return OPTIONS_BAD;
             }
             out->data_dir = dir;
+        } else if (Takes_File(arg, "--record") || Takes_File(arg, "--play") || Takes_File(arg, "--trace")) {
+            const char* name = arg[2] == 'r' ? "--record" : arg[2] == 'p' ? "--play" : "--trace";
+            size_t n = strlen(name);
+            const char* file = arg[n] == '=' ? arg + n + 1 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!file || !file[0]) {
+                out->bad = arg;
+                out->problem = "needs a file";
+                return OPTIONS_BAD;
+            }
+            const char** slot = arg[2] == 'r' ? &out->record : arg[2] == 'p' ? &out->play : &out->trace;
+            *slot = file;
         } else {
             out->bad = arg;
             out->problem = arg[0] == '-' ? "unknown option" : "unexpected argument";
             return OPTIONS_BAD;
         }
+    }
+    if (out->record && out->play) {
+        out->bad = "--play";
+        out->problem = "cannot go with --record";
+        return OPTIONS_BAD;
     }
     return OPTIONS_RUN;
 }
@@ -43,11 +72,15 @@ const char* Options_Version() { return TAVRELO_VERSION; }
 
 void Options_Print_Usage(FILE* out) {
     fputs("Usage: tavrelo [--window | --fullscreen] [--data DIR]\n"
+          "               [--record FILE | --play FILE] [--trace FILE]\n"
           "       tavrelo --help | --version\n"
           "\n"
           "  --window       start in a 1024 x 768 window\n"
           "  --fullscreen   start full screen (the default)\n"
           "  --data DIR     read the game's data (VEKmesh/, VEKsound/) from DIR\n"
+          "  --record FILE  play as usual and record the game into FILE\n"
+          "  --play FILE    show a recorded game at its pace (Esc ends it)\n"
+          "  --trace FILE   write the game's trace, as tavrelo-replay does, into FILE\n"
           "  --help         show this help and exit\n"
           "  --version      show the version and exit\n",
           out);

@@ -15,6 +15,9 @@ enum {
 struct ShellOptions {
     int windowed;           // 1: start in a 1024 x 768 window; 0: full screen (the default)
     const char* data_dir;   // the folder given with --data, as given; null when none
+    const char* record;     // --record FILE: the recording to write; null when none
+    const char* play;       // --play FILE: the recording to show; null when none
+    const char* trace;      // --trace FILE: the run's trace to write; null when none
     const char* bad;        // OPTIONS_BAD: the argument not understood
     const char* problem;    // OPTIONS_BAD: what is wrong with it
 };

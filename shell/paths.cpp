@@ -148,3 +148,4 @@ int Paths_Enter_Data(const ShellPaths* paths) {
     }
     return 1;
 }
+

@@ -37,3 +37,4 @@ int Paths_Executable(char* out, int size);
 // lives elsewhere. Returns 1, or 0 when the data folder cannot be entered (errno says
 // why; nothing is created then). Does nothing when the working folder is the data folder.
 int Paths_Enter_Data(const ShellPaths* paths);
+
