@@ -127,7 +127,7 @@ struct AppRecord {
     // start-up, and the latest one given (every srand goes through Game_Seed).
     unsigned start_seed = 0;
     unsigned last_seed = 0;
-    int pause_screen_drawn = 0;    // the pause line of the current pause is on screen
+    int pause_screen_drawn = 0;    // 0, then 1 once the pause line is on screen, 2 once in both images
     // Sound slot ids, -1 until loaded.
     int snd_life_lost = -1;
     int snd_donut = -1;

@@ -349,14 +349,18 @@ const int ANSWER_ESC[] = {KEY_ESCAPE};
 
 void Run_Paused() {
     // The pause line goes over the held picture once; every later paused frame shows that
-    // same picture again (its copy in the other image of the flip pair), since drawing the
-    // line's soft edges over themselves would thicken them from one frame to the next.
-    if (!app.pause_screen_drawn) {
+    // same picture again, since drawing the line's soft edges over themselves would
+    // thicken them from one frame to the next. The second frame copies it into the other
+    // image of the flip pair; from then on both images hold it.
+    if (app.pause_screen_drawn == 0) {
         Show_Prompt("Game Paused - P to return to game.");
         app.pause_screen_drawn = 1;
-    } else {
+    } else if (app.pause_screen_drawn == 1) {
         Display_Copy_Shown();
         Display_Present();
+        app.pause_screen_drawn = 2;
+    } else {
+        Display_Present_Again();
     }
     Keyboard_Poll();
     if (Counted_Press(Key_Down(KEY_P) || Key_Down(KEY_PAUSE), &app.pause_count)) {

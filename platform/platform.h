@@ -54,6 +54,10 @@ const char* Platform_Display_Error();
 // Paced like a display: an image comes on screen at most once per refresh, so a call
 // may wait up to one refresh period (never longer) for the previous image's turn.
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format);
+// Shows the image of the latest Platform_Present again: the caller has changed nothing in
+// it since (a pause screen held still). Paced the same way; costs no conversion where the
+// screen still holds the picture. Returns 1 when shown, 0 when there is nothing to show.
+int Platform_Present_Again();
 void Platform_Display_Close();
 
 // ---- Keyboard ------------------------------------------------------------------

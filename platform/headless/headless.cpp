@@ -188,6 +188,12 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     return 1;
 }
 
+// The same image once more, counted and hooked like any presentation.
+int Platform_Present_Again() {
+    if (!front_pixels) return 0;
+    return Platform_Present(front_pixels, front_pitch, front_width, front_height, front_format);
+}
+
 void Platform_Display_Close() {
     hs.display_open = 0;
     if (front_pixels && front_pixels != front_keep) {

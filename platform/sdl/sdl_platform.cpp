@@ -68,8 +68,11 @@ struct SdlState {
     int map_src_width, map_src_height;
     int x_map[8192];
     int y_map[8192];
+    int dx_first[8193];        // the first destination column showing source column x or later
     Uint32 converted_row[8192];
     void* bars_pixels;         // the surface memory whose bars are drawn
+    const uint16_t* shown_pixels;   // the latest presentation's image, for Platform_Present_Again
+    int shown_pitch, shown_width, shown_height, shown_format;
     uint16_t* previous;        // the image shown last, to skip rows that did not change
     size_t previous_words;
     int previous_valid;
@@ -415,10 +418,56 @@ void Build_Maps(int w, int h, int src_w, int src_h) {
     sdl.map_y = (h - dh) / 2;
     for (int x = 0; x < dw; x++) sdl.x_map[x] = (int)(((long long)x * src_w + src_w / 2) / dw);
     for (int y = 0; y < dh; y++) sdl.y_map[y] = (int)(((long long)y * src_h + src_h / 2) / dh);
+    for (int sx = 0, dx = 0; sx <= src_w; sx++) {
+        while (dx < dw && sdl.x_map[dx] < sx) dx++;
+        sdl.dx_first[sx] = dx;
+    }
     sdl.map_width = w;
     sdl.map_height = h;
     sdl.map_src_width = src_w;
     sdl.map_src_height = src_h;
+}
+
+// The source columns of one row that changed since the image shown last, as a few runs
+// (nearby changes merged, so that a row's handful of moving pixels costs a handful of
+// conversions rather than the whole row's).
+enum { PRESENT_MAX_RUNS = 32, PRESENT_CHUNK = 8, PRESENT_MERGE_GAP = 16 };
+
+struct ChangedRuns {
+    int count;
+    int first[PRESENT_MAX_RUNS], end[PRESENT_MAX_RUNS];
+};
+
+// Compares a source row with its copy of the image shown last and, where they differ,
+// eight pixels at a time, taking the changed runs into the copy as it goes.
+void Find_Changes(const uint16_t* src, uint16_t* previous, int width, ChangedRuns* runs) {
+    runs->count = 0;
+    // Most rows of a frame are as they were: the library's compare sees that fastest.
+    if (memcmp(src, previous, (size_t)width * sizeof(uint16_t)) == 0) return;
+    for (int x = 0; x < width; x += PRESENT_CHUNK) {
+        int n = width - x < PRESENT_CHUNK ? width - x : PRESENT_CHUNK;
+        if (n == PRESENT_CHUNK) {
+            uint64_t a0, a1, b0, b1;
+            memcpy(&a0, src + x, 8);
+            memcpy(&a1, src + x + 4, 8);
+            memcpy(&b0, previous + x, 8);
+            memcpy(&b1, previous + x + 4, 8);
+            if (((a0 ^ b0) | (a1 ^ b1)) == 0) continue;
+        } else if (memcmp(src + x, previous + x, (size_t)n * sizeof(uint16_t)) == 0) {
+            continue;
+        }
+        memcpy(previous + x, src + x, (size_t)n * sizeof(uint16_t));
+        int last = runs->count - 1;
+        if (last >= 0 && x - runs->end[last] <= PRESENT_MERGE_GAP) {
+            runs->end[last] = x + n;
+        } else if (runs->count < PRESENT_MAX_RUNS) {
+            runs->first[runs->count] = x;
+            runs->end[runs->count] = x + n;
+            runs->count++;
+        } else {
+            runs->end[last] = x + n;   // too many: the last run reaches on
+        }
+    }
 }
 
 // PRESENT_UNSUPPORTED when this window has no surface of a kind converted here (at
@@ -450,52 +499,64 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     const int direct_565 = format == PIXEL_FORMAT_565 && s->format->format == SDL_PIXELFORMAT_RGB888;
     const Uint32* lut = sdl.lut;
     const int* x_map = sdl.x_map;
+    const int* dx_first = sdl.dx_first;
     Uint32* converted = sdl.converted_row;
-    const size_t row_bytes = (size_t)width * sizeof(uint16_t);
-    int last_src = -1, last_changed = 0;
+    // Without a copy of the last image (the first presentation, a new layout) every row
+    // counts as changed throughout.
+    const int whole = !sdl.previous_valid || !sdl.previous;
+    ChangedRuns runs = {0, {0}, {0}};
+    int last_src = -1;
     Uint32* last_row = nullptr;
     // Changed destination rows, gathered into bands for the update.
     SDL_Rect bands[64];
-    int band_count = 0;
+    int band_count = 0, bands_full = 0;
     for (int y = 0; y < sdl.map_dh; y++) {
         Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)(y + sdl.map_y) * s->pitch) + sdl.map_x;
         int sy = sdl.y_map[y];
-        int changed;
-        if (sy == last_src) {
-            changed = last_changed;
-            if (changed) memcpy(row, last_row, (size_t)sdl.map_dw * 4);   // a repeated source row
-        } else {
+        if (sy != last_src) {
             const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
-            uint16_t* previous = sdl.previous ? sdl.previous + (size_t)sy * width : nullptr;
-            changed = !sdl.previous_valid || !previous || memcmp(previous, src, row_bytes) != 0;
-            if (changed) {
-                // The source row converted once (a loop the compiler vectorises), then spread.
+            if (whole) {
+                runs.count = 1;
+                runs.first[0] = 0;
+                runs.end[0] = width;
+                if (sdl.previous) memcpy(sdl.previous + (size_t)sy * width, src, (size_t)width * sizeof(uint16_t));
+            } else {
+                Find_Changes(src, sdl.previous + (size_t)sy * width, width, &runs);
+            }
+            // Each changed run converted once (loops the compiler vectorises), then spread
+            // over the destination columns that show it.
+            for (int r = 0; r < runs.count; r++) {
+                int a = runs.first[r], b = runs.end[r];
                 if (direct_565) {
-                    for (int x = 0; x < width; x++) {
-                        int r, g, b;
-                        Expand_Rgb16(src[x], PIXEL_FORMAT_565, &r, &g, &b);
-                        converted[x] = (Uint32)r << 16 | (Uint32)g << 8 | (Uint32)b;
+                    for (int x = a; x < b; x++) {
+                        int red, green, blue;
+                        Expand_Rgb16(src[x], PIXEL_FORMAT_565, &red, &green, &blue);
+                        converted[x] = (Uint32)red << 16 | (Uint32)green << 8 | (Uint32)blue;
                     }
                 } else {
-                    for (int x = 0; x < width; x++) converted[x] = lut[src[x]];
+                    for (int x = a; x < b; x++) converted[x] = lut[src[x]];
                 }
-                for (int x = 0; x < sdl.map_dw; x++) row[x] = converted[x_map[x]];
-                if (previous) memcpy(previous, src, row_bytes);
+                for (int dx = dx_first[a]; dx < dx_first[b]; dx++) row[dx] = converted[x_map[dx]];
             }
             last_src = sy;
-            last_changed = changed;
-            last_row = row;
+        } else {
+            // The same source row again (a picture scaled up): its changed columns copied.
+            for (int r = 0; r < runs.count; r++) {
+                int dx = dx_first[runs.first[r]], n = dx_first[runs.end[r]] - dx;
+                memcpy(row + dx, last_row + dx, (size_t)n * 4);
+            }
         }
-        if (!changed) continue;
+        last_row = row;
+        if (runs.count == 0 || bands_full) continue;
         int dy = y + sdl.map_y;
         if (band_count > 0 && bands[band_count - 1].y + bands[band_count - 1].h == dy) {
             bands[band_count - 1].h++;
         } else if (band_count < 64) {
             bands[band_count++] = SDL_Rect{sdl.map_x, dy, sdl.map_dw, 1};
         } else {
-            // Too many bands: one more reaching to the bottom covers the rest.
+            // Too many bands: the last one reaches to the bottom and covers the rest.
             bands[63].h = sdl.map_y + sdl.map_dh - bands[63].y;
-            break;
+            bands_full = 1;
         }
     }
     sdl.previous_valid = sdl.previous != nullptr;
@@ -630,6 +691,11 @@ int Platform_Display_Open(int width, int height, int windowed) {
 
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (!pixels || width <= 0 || height <= 0) return 0;
+    sdl.shown_pixels = pixels;
+    sdl.shown_pitch = pitch;
+    sdl.shown_width = width;
+    sdl.shown_height = height;
+    sdl.shown_format = format;
     Pace_Presentation(0);
     if (sdl.use_window_surface) {
         int result = Present_To_Window_Surface(pixels, pitch, width, height, format);
@@ -641,7 +707,21 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
 
 const char* Platform_Display_Error() { return sdl.display_error; }
 
+// The screen still holds the picture unless the desktop lost it (an uncovered or resized
+// window, which clears previous_valid): only the pacing remains, without even a compare.
+int Platform_Present_Again() {
+    if (!sdl.shown_pixels) return 0;
+    if (!sdl.previous_valid) {
+        return Platform_Present(sdl.shown_pixels, sdl.shown_pitch, sdl.shown_width, sdl.shown_height,
+                                sdl.shown_format);
+    }
+    Pace_Presentation(1);
+    sdl.last_present = SDL_GetPerformanceCounter();
+    return 1;
+}
+
 void Platform_Display_Close() {
+    sdl.shown_pixels = nullptr;
     free(sdl.previous);
     sdl.previous = nullptr;
     sdl.previous_words = 0;

@@ -242,6 +242,18 @@ TEST_F(SdlWindowTest, TextureAndWindowSurfacePresentationAgree) {
         ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);   // the same again
         EXPECT_EQ(Shown(640, 405), 0x07E0);
         EXPECT_EQ(Shown(10, 405), 0x0000);
+        // A few pixels in the middle of rows change, on both sides of the picture: those
+        // show, their neighbours stay.
+        for (int y = 600; y < 603; y++) {
+            image[(size_t)y * 1024 + 100] = 0xFFFF;
+            image[(size_t)y * 1024 + 900] = 0xFFE0;
+        }
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);
+        // The picture is 1024 wide in the middle of the 1280 window: column x at 128 + x.
+        EXPECT_EQ(Shown(128 + 100, 601), 0xFFFF);
+        EXPECT_EQ(Shown(128 + 900, 601), 0xFFE0);
+        EXPECT_EQ(Shown(128 + 120, 601), 0xF800);
+        EXPECT_EQ(Shown(128 + 880, 601), 0x001F);
         Platform_Display_Close();
         SDL_SetWindowSize(window, 1024, 768);
         Drain();
