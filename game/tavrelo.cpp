@@ -18,6 +18,7 @@
 
 GameStageHook game_stage_hook = nullptr;
 const char* game_log_path = "Tavrelo.err";
+const char* game_log_notes = nullptr;
 
 AppRecord app;
 GameRecord game;
@@ -306,6 +307,12 @@ void Run_Frame() {
     } else if (Key_Down(KEY_R)) {
         app.game_state = GAME_STATE_RESTART_PROMPT;
         Sound_Stop(app.snd_music);
+    } else if (app.game_state == GAME_STATE_RUNNING && Platform_Focus_Lost()) {
+        // The window lost the focus: the pause P gives, left again by P counted from 0.
+        // A level won or a game lost this frame keeps its prompt, which waits anyway.
+        app.pause_count = 0;
+        app.game_state = GAME_STATE_PAUSED;
+        Sound_Stop(app.snd_music);
     }
 
     // The pause screen and the prompts draw their line over the picture just shown. The
@@ -428,6 +435,18 @@ void Write_Start_Line() {
     strftime(clock_text, sizeof clock_text, "%H:%M:%S", &local);
     fprintf(log_stream, "---START---%s %s---\n", date, clock_text);
     fflush(log_stream);
+}
+
+// The entry point's notes, one log message per line (a message has a size limit).
+void Write_Log_Notes() {
+    const char* note = game_log_notes;
+    if (!note) return;
+    while (*note) {
+        const char* next = strchr(note + 1, '\n');
+        int length = next ? (int)(next - note) : (int)strlen(note);
+        Log_Write("%.*s", length, note);
+        note += length;
+    }
 }
 
 // The asset whose load ended start-up, for the line on standard error.
@@ -600,6 +619,7 @@ int Game_Init() {
         return 0;
     }
     Write_Start_Line();
+    Write_Log_Notes();
     // Nobody could see or leave the intro without these devices: give up now.
     if (device_message) {
         Log_Write("\n%s", device_message);
@@ -634,6 +654,7 @@ int Game_Init() {
 }
 
 int Game_Frame() {
+    const int running = app.game_state == GAME_STATE_RUNNING;
     switch (app.game_state) {
     case GAME_STATE_START:
     case GAME_STATE_RESTART:
@@ -667,6 +688,9 @@ int Game_Frame() {
     default:   // DONE: nothing until the loop ends
         break;
     }
+    // A focus loss only pauses a running game: one while paused or inside a prompt
+    // (which waits for its answer anyway) is let go, not kept for the frame after it.
+    if (!running) Platform_Focus_Lost();
     return 1;
 }
 
