@@ -437,16 +437,18 @@ void Write_Start_Line() {
     fflush(log_stream);
 }
 
-// The entry point's notes, one log message per line (a message has a size limit).
+// The entry point's notes, one log message per line (a message has a size limit), and
+// a line's end after them, as after the start line, for the account that follows.
 void Write_Log_Notes() {
     const char* note = game_log_notes;
-    if (!note) return;
+    if (!note || !*note) return;
     while (*note) {
         const char* next = strchr(note + 1, '\n');
         int length = next ? (int)(next - note) : (int)strlen(note);
         Log_Write("%.*s", length, note);
         note += length;
     }
+    Log_Write("\n");
 }
 
 // The asset whose load ended start-up, for the line on standard error.
