@@ -87,4 +87,7 @@ void Options_Print_Help(FILE* out, const ShellPaths* paths) {
     fprintf(out, "\nSettings: %s\n", paths->settings_path[0] ? paths->settings_path : "none (no home folder)");
     fputs("One \"key = value\" a line; a missing file or key means the default shown here:\n", out);
     Settings_Print_Keys(out);
+    fputs("Alt+Enter, F11, F8, F9 and F10 keep their choice in the file; --window and\n"
+          "--fullscreen change this run only. Lines the game does not know are kept.\n",
+          out);
 }
