@@ -63,32 +63,18 @@ void Home(char* out) {
     if (home && home[0]) Copy(out, home);
 }
 
-// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else
-// ~/.local/state. Empty when there is no home either.
-void State_Home(char* out) {
+// One of the user's folders: the environment's variable when it is an absolute path,
+// else below_home in the home. Empty when there is no home either.
+void Xdg_Folder(const char* variable, const char* below_home, char* out) {
     out[0] = 0;
-    const char* xdg = getenv("XDG_STATE_HOME");
+    const char* xdg = getenv(variable);
     if (xdg && xdg[0] == '/') {
         Copy(out, xdg);
         return;
     }
     char home[PATHS_SIZE];
     Home(home);
-    if (home[0]) Join(out, home, ".local/state");
-}
-
-// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
-// ~/.config. Empty when there is no home either.
-void Config_Home(char* out) {
-    out[0] = 0;
-    const char* xdg = getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        Copy(out, xdg);
-        return;
-    }
-    char home[PATHS_SIZE];
-    Home(home);
-    if (home[0]) Join(out, home, ".config");
+    if (home[0]) Join(out, home, below_home);
 }
 
 // The value of XDG_PICTURES_DIR in user-dirs.dirs: "$HOME/..." or an absolute path in
@@ -177,8 +163,8 @@ void Paths_Resolve(const char* data_option, const char* exe_path, ShellPaths* ou
     out->data_is_working_dir = out->data_dir[0] && Same_Folder(out->data_dir, cwd);
 
     char config[PATHS_SIZE], state[PATHS_SIZE], folder[PATHS_SIZE];
-    Config_Home(config);
-    State_Home(state);
+    Xdg_Folder("XDG_CONFIG_HOME", ".config", config);
+    Xdg_Folder("XDG_STATE_HOME", ".local/state", state);
     if (config[0] && Join(folder, config, "tavrelo")) Join(out->settings_path, folder, SETTINGS_NAME);
     Screenshot_Folder(config, state, out->screenshot_dir);
 

@@ -166,12 +166,14 @@ protected:
         ASSERT_EQ(Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768), 1) << SDL_GetError();
         window = (SDL_Window*)Platform_Window_Handle();
     }
-    void Push_Key(SDL_Scancode key) {
+    void Push_Key(SDL_Scancode key, Uint16 mod = KMOD_NONE) {
         SDL_Event e;
         SDL_zero(e);
         e.type = SDL_KEYDOWN;
         e.key.windowID = SDL_GetWindowID(window);
         e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
     void Push_Window_Event(Uint8 event) {
@@ -198,16 +200,7 @@ protected:
         unsigned char state[256];
         Platform_Keyboard_Read(state);
     }
-    void Push_Alt_Enter(Uint16 mod) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-        e.key.keysym.sym = SDLK_RETURN;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
+    void Push_Alt_Enter(Uint16 mod) { Push_Key(SDL_SCANCODE_RETURN, mod); }
     SDL_Window* window = nullptr;
 };
 
