@@ -183,20 +183,24 @@ LineInfo Classify(const char* line, int length) {
     return info;
 }
 
-// Adds one line to the notes; when the notes are full, says once that more were left out.
+// Adds one line to the notes; when the notes are full, says once that more were left out
+// and adds nothing after that.
 void Add_Note(ShellSettings* s, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Add_Note(ShellSettings* s, const char* format, ...) {
     static const char MORE[] = "\nSettings file: more lines like these are left out here.";
+    if (strstr(s->notes, MORE)) return;
+    // The notes stay below this, so that MORE always fits after them.
+    const size_t limit = sizeof s->notes - sizeof MORE;
     size_t used = strlen(s->notes);
-    size_t room = sizeof s->notes - sizeof MORE - used;   // MORE always still fits
     char note[512];
     va_list args;
     va_start(args, format);
     vsnprintf(note, sizeof note, format, args);
     va_end(args);
-    if (strlen(note) < room) {
-        memcpy(s->notes + used, note, strlen(note) + 1);
-    } else if (!strstr(s->notes, MORE)) {
+    size_t length = strlen(note);
+    if (used + length < limit) {
+        memcpy(s->notes + used, note, length + 1);
+    } else {
         memcpy(s->notes + used, MORE, sizeof MORE);
     }
 }

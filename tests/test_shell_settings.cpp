@@ -2,6 +2,7 @@
 // a rewrite after a change in the game makes of it; then the file itself on disk.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,21 @@ TEST(SettingsFile, EachTextGivesItsValuesNotesAndRewrite) {
         EXPECT_EQ(Values(again), Values(s));
         EXPECT_EQ(Notes(again).size(), c.notes.size());
     }
+}
+
+// A file of nothing but bad lines fills the notes: they end with one line saying so.
+TEST(SettingsFile, NotesStopWithALineSayingMoreWereLeftOut) {
+    std::string text;
+    for (int i = 0; i < 200; i++) text += "this is no setting at all, line after line\n";
+    static ShellSettings s;
+    Settings_Parse(text.data(), (int)text.size(), "/a/rather/long/path/to/the/tavrelo/settings.ini", &s);
+    EXPECT_LT(strlen(s.notes), sizeof s.notes);
+    std::vector<std::string> notes = Notes(s);
+    ASSERT_GT(notes.size(), 2u);
+    EXPECT_LT(notes.size(), 200u);
+    EXPECT_EQ(notes.back(), "Settings file: more lines like these are left out here.");
+    EXPECT_NE(notes[notes.size() - 2].find("skipped"), std::string::npos);
+    EXPECT_EQ(Values(s), DEFAULTS);
 }
 
 // ---- On disk ------------------------------------------------------------------------
