@@ -13,7 +13,7 @@ namespace {
 
 const char RECORDING_FIRST_LINE[] = "Tavrelo recording 1";
 
-enum { EVENT_READING = 0, EVENT_POLL = 1, EVENT_FAILED_POLL = 2 };
+enum { EVENT_READING = 0, EVENT_POLL = 1, EVENT_FAILED_POLL = 2, EVENT_FOCUS_LOST = 3 };
 
 struct Recording {
     int mode;
@@ -75,7 +75,7 @@ int Read_Number(const char** p, const char* end, unsigned long max, unsigned lon
 // stored there (each array holds at least one entry per line of the text).
 int Parse(const char* text, long size, const char* version, RecordingInfo* info, unsigned char* kinds,
           uint32_t* values, unsigned char* keys, char* error, int error_size) {
-    RecordingInfo found = {0, 0, 0};
+    RecordingInfo found = {0, 0, 0, 0};
     const char* p = text;
     const char* end = text + size;
     long line_number = 0;
@@ -146,6 +146,10 @@ int Parse(const char* text, long size, const char* version, RecordingInfo* info,
             if (kinds) kinds[events] = EVENT_FAILED_POLL;
             events++;
             found.polls++;
+        } else if (line < eol && *line == 'f' && q == eol) {
+            if (kinds) kinds[events] = EVENT_FOCUS_LOST;
+            events++;
+            found.focus_losses++;
         } else if (line < eol && *line == 'k') {
             long count_at = key_bytes++;
             int count = 0;
@@ -307,7 +311,7 @@ int Playback_Load(const char* text, long size, const char* version, int paced, c
         Free_Playback();
         return 0;
     }
-    rec.event_count = info.polls + info.readings;
+    rec.event_count = info.polls + info.readings + info.focus_losses;
     rec.next = 0;
     rec.pixel_format = info.pixel_format;
     rec.paced = paced;
@@ -368,7 +372,8 @@ int Recording_Keyboard_Poll(unsigned char state[256]) {
     if (rec.mode == RECORDING_PLAYING) {
         Check_Format();
         if (rec.finished) return 0;
-        if (rec.next >= rec.event_count || rec.kinds[rec.next] == EVENT_READING) {
+        if (rec.next >= rec.event_count ||
+            (rec.kinds[rec.next] != EVENT_POLL && rec.kinds[rec.next] != EVENT_FAILED_POLL)) {
             Left_The_Course("keyboard poll");
             return 0;
         }
@@ -394,4 +399,19 @@ int Recording_Keyboard_Poll(unsigned char state[256]) {
         fflush(rec.out);
     }
     return ok;
+}
+
+int Recording_Focus_Lost() {
+    if (rec.mode == RECORDING_PLAYING) {
+        if (rec.finished || rec.next >= rec.event_count || rec.kinds[rec.next] != EVENT_FOCUS_LOST) return 0;
+        rec.next++;
+        return 1;
+    }
+    int lost = Platform_Focus_Lost();
+    if (lost && rec.mode == RECORDING_WRITING) {
+        if (!rec.header_written) Write_Header();
+        fputs("f\n", rec.out);
+        fflush(rec.out);
+    }
+    return lost;
 }

@@ -14,6 +14,8 @@
 //   k 1 200                      a keyboard poll: the PC set-1 scan codes down, ascending
 //   k                            a keyboard poll with no key down
 //   x                            a keyboard poll that failed (the snapshot stayed as it was)
+//   f                            the window lost the focus (the game pauses as with P); only
+//                                a loss is written, where the game asked and learnt of it
 // Each poll is flushed as it is written, so a recording cut short by a crash or a closed
 // window ends at a whole line and plays back up to its last poll. A line that is cut
 // short or does not read as above is refused, with its byte offset.
@@ -48,6 +50,7 @@ struct RecordingInfo {
     int pixel_format;
     int polls;      // keyboard polls
     int readings;   // clock readings
+    int focus_losses;
 };
 int Recording_Parse(const char* text, long size, const char* version, RecordingInfo* info,
                     char* error, int error_size);
@@ -75,3 +78,6 @@ void Recording_Stop();
 // Platform_Keyboard_Read does).
 uint32_t Recording_Clock_Reading();
 int Recording_Keyboard_Poll(unsigned char state[256]);
+// And the game's question whether the window lost the focus (Platform_Focus_Lost):
+// recorded when it was, and answered yes on playback exactly where it was.
+int Recording_Focus_Lost();

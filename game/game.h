@@ -22,6 +22,10 @@ int Game_Shutdown();   // releases everything Game_Init opened; 1
 // its data folder logs into the user's state folder). A start-up that ends early says
 // on standard error why, and where this log is.
 extern const char* game_log_path;
+// Lines the program's entry point has for the log before start-up's own (what it found
+// wrong in the settings file), each beginning with a newline; Game_Init writes them
+// right after the log's start line. Null or empty: none.
+extern const char* game_log_notes;
 
 // ---- Constants ---------------------------------------------------------------------
 enum {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "display/display.h"
+#include "display/recording.h"
 #include "input/input.h"
 #include "models/models.h"
 #include "platform/files.h"
@@ -19,6 +20,7 @@
 
 GameStageHook game_stage_hook = nullptr;
 const char* game_log_path = "Tavrelo.err";
+const char* game_log_notes = nullptr;
 
 AppRecord app;
 GameRecord game;
@@ -312,6 +314,12 @@ void Run_Frame() {
     } else if (Key_Down(KEY_R)) {
         app.game_state = GAME_STATE_RESTART_PROMPT;
         Sound_Stop(app.snd_music);
+    } else if (app.game_state == GAME_STATE_RUNNING && Recording_Focus_Lost()) {
+        // The window lost the focus: the pause P gives, left again by P counted from 0.
+        // A level won or a game lost this frame keeps its prompt, which waits anyway.
+        app.pause_count = 0;
+        app.game_state = GAME_STATE_PAUSED;
+        Sound_Stop(app.snd_music);
     }
 
     // The pause screen and the prompts draw their line over the picture just shown. The
@@ -438,6 +446,20 @@ void Write_Start_Line() {
     strftime(clock_text, sizeof clock_text, "%H:%M:%S", &local);
     fprintf(log_stream, "---START---%s %s---\n", date, clock_text);
     fflush(log_stream);
+}
+
+// The entry point's notes, one log message per line (a message has a size limit), and
+// a line's end after them, as after the start line, for the account that follows.
+void Write_Log_Notes() {
+    const char* note = game_log_notes;
+    if (!note || !*note) return;
+    while (*note) {
+        const char* next = strchr(note + 1, '\n');
+        int length = next ? (int)(next - note) : (int)strlen(note);
+        Log_Write("%.*s", length, note);
+        note += length;
+    }
+    Log_Write("\n");
 }
 
 // The asset whose load ended start-up, for the line on standard error.
@@ -600,6 +622,7 @@ int Game_Init() {
         return 0;
     }
     Write_Start_Line();
+    Write_Log_Notes();
     // Nobody could see or leave the intro without these devices: give up now.
     if (device_message) {
         Log_Write("\n%s", device_message);
@@ -634,6 +657,7 @@ int Game_Init() {
 }
 
 int Game_Frame() {
+    const int running = app.game_state == GAME_STATE_RUNNING;
     switch (app.game_state) {
     case GAME_STATE_START:
     case GAME_STATE_RESTART:
@@ -667,6 +691,9 @@ int Game_Frame() {
     default:   // DONE: nothing until the loop ends
         break;
     }
+    // A focus loss only pauses a running game: one while paused or inside a prompt
+    // (which waits for its answer anyway) is let go, not kept for the frame after it.
+    if (!running) Recording_Focus_Lost();
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "shell/paths.h"
+#include "shell/settings.h"
 
 #ifndef TAVRELO_VERSION
 #error "TAVRELO_VERSION comes from the build (the version in CMake's project())"
@@ -20,7 +21,7 @@ int Takes_File(const char* arg, const char* name) {
 }  // namespace
 
 int Options_Parse(int argc, char** argv, ShellOptions* out) {
-    out->windowed = 0;
+    out->windowed = -1;
     out->data_dir = nullptr;
     out->record = nullptr;
     out->play = nullptr;
@@ -75,8 +76,8 @@ void Options_Print_Usage(FILE* out) {
           "               [--record FILE | --play FILE] [--trace FILE]\n"
           "       tavrelo --help | --version\n"
           "\n"
-          "  --window       start in a 1024 x 768 window\n"
-          "  --fullscreen   start full screen (the default)\n"
+          "  --window       start in a 1024 x 768 window (this time, whatever the settings say)\n"
+          "  --fullscreen   start full screen (this time; full screen is the default)\n"
           "  --data DIR     read the game's data (VEKmesh/, VEKsound/) from DIR\n"
           "  --record FILE  play as usual and record the game into FILE\n"
           "  --play FILE    show a recorded game at its pace (Esc ends it)\n"
@@ -95,7 +96,16 @@ void Options_Print_Help(FILE* out, const ShellPaths* paths) {
           "Keys: arrows drive and turn, Space goes faster, Left Ctrl jumps, Left Alt fires,\n"
           "P pauses, R restarts, H shows the help, Esc leaves (then Y); Alt+Enter or F11\n"
           "switches between full screen and a window. The help screen in the game lists\n"
-          "every key.\n"
+          "every key. F8 mutes the sound, F9 and F10 turn it down and up, F12 saves the\n"
+          "picture as a PNG. The game pauses when its window loses the focus.\n"
+          "\n"
+          "Gamepad: D-pad or left stick   drive and turn\n"
+          "         A (south)             jump; Y in the prompts\n"
+          "         B (east)              N in the prompts\n"
+          "         X (west)              fire a volley\n"
+          "         shoulders, triggers   go faster\n"
+          "         Start                 pause and resume\n"
+          "         Back                  Esc: leave (asks), start from the story screen\n"
           "\n",
           out);
     if (paths->data_dir[0]) {
@@ -106,4 +116,11 @@ void Options_Print_Help(FILE* out, const ShellPaths* paths) {
               out);
     }
     fprintf(out, "Log:  %s\n", paths->log_shown);
+    fprintf(out, "Screenshots: %s\n", paths->screenshot_dir[0] ? paths->screenshot_dir : "none (no home folder)");
+    fprintf(out, "\nSettings: %s\n", paths->settings_path[0] ? paths->settings_path : "none (no home folder)");
+    fputs("One \"key = value\" a line; a missing file or key means the default shown here:\n", out);
+    Settings_Print_Keys(out);
+    fputs("Alt+Enter, F11, F8, F9 and F10 keep their choice in the file; --window and\n"
+          "--fullscreen change this run only. Lines the game does not know are kept.\n",
+          out);
 }

@@ -401,6 +401,9 @@ int Sound_Close() {
 // ---- Mixer -------------------------------------------------------------------------
 
 void Sound_Mix(unsigned char* out, int count) {
+    // The master volume scales the finished mix on its way out; at full level the
+    // output is the mix itself, sample for sample.
+    const int gain = Platform_Audio_Gain();
     while (count > 0) {
         int n = count < MIX_CHUNK ? count : MIX_CHUNK;
         memset(mix_acc, 0, (size_t)n * sizeof mix_acc[0]);
@@ -427,9 +430,17 @@ void Sound_Mix(unsigned char* out, int count) {
             }
         }
         const int* acc = mix_acc;
-        for (int k = n; k > 0; k--) {
-            int v = *acc++ + 128;
-            *out++ = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+        if (gain == PLATFORM_AUDIO_FULL_GAIN) {
+            for (int k = n; k > 0; k--) {
+                int v = *acc++ + 128;
+                *out++ = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        } else {
+            for (int k = n; k > 0; k--) {
+                int v = *acc++;
+                v = v < -128 ? -128 : v > 127 ? 127 : v;
+                *out++ = (unsigned char)(128 + v * gain / PLATFORM_AUDIO_FULL_GAIN);
+            }
         }
         count -= n;
     }

@@ -95,8 +95,8 @@ int Sound_Status(int id);
 int Sound_Close();
 
 // The mixer: fills count samples from every playing voice (unsigned 8-bit around 128,
-// summed and clamped) and moves the voices on. The platform's audio thread calls it
-// while it holds Platform_Audio_Lock.
+// summed and clamped, then scaled by the platform's output level) and moves the voices
+// on. The platform's audio thread calls it while it holds Platform_Audio_Lock.
 void Sound_Mix(unsigned char* out, int count);
 
 // Tools that record a run (the replay tool) watch every Sound_Play and Sound_Stop call

@@ -4,10 +4,14 @@
 #   1. 1024x768 at depth 24, recorded with its own trace: leave the intro with Esc, drive
 #      with the arrow keys and check the sky and ground colours, the green status text and
 #      that polygons were drawn; a 100 ms tap of P pauses, the pause screen holds still and
-#      costs little processor time, a second press resumes; a volley, a jump, a toggle and
-#      the restart prompt answered N; then Esc and Y, and the exit status and the log's
-#      closing line. The replay tool plays the recording back to the very same trace, and
-#      --play shows it again in the window up to the replay tool's last picture.
+#      costs little processor time; F12 writes a PNG equal to the picture on the screen; F9
+#      lowers the volume, shows it over the picture for about a second and keeps it in the
+#      settings file (whose other lines stay, and whose malformed line the log names); a
+#      second press of P resumes; losing the focus (xdotool) pauses, getting it back does
+#      not resume, P does; a volley, a jump, a toggle and the restart prompt answered N;
+#      then Esc and Y, and the exit status and the log's closing line. The replay tool
+#      plays the recording back to the very same trace, and --play shows it again in the
+#      window up to the replay tool's last picture.
 #   2. 1280x1024 at depth 16: the picture shows (letterboxed); Alt+Enter switches to a
 #      1024x768 window without firing (the game's own trace shows no volley) and F11 back
 #      to full screen; a termination signal ends the game through its shutdown.
@@ -54,6 +58,9 @@ ln -s "$build/VEKmesh" "$work/VEKmesh"
 ln -s "$build/VEKsound" "$work/VEKsound"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# The player's folders, private to the run: settings, screenshots, state.
+mkdir -p "$work/config/tavrelo" "$work/pictures" "$work/state"
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" XDG_STATE_HOME="$work/state"
 cd "$work" || exit 1
 
 # ---- Displays, the game and what the screen shows ----------------------------------
@@ -199,6 +206,8 @@ cpu_percent() {
 }
 
 # ---- 1. Playing, pausing and leaving at 1024x768x24, recorded -------------------------
+settings=$work/config/tavrelo/settings.ini
+printf 'volume = 90\nthis line is wrong\nfuture_key = 7\n' >"$settings"
 start_x 1024x768x24
 fit_picture
 start_game --record "$work/live.rec" --trace "$work/live.trace"
@@ -239,10 +248,53 @@ changed=$(compare -metric AE "$work/pause1.png" "$work/pause2.png" null: 2>&1)
 cpu=$(cpu_percent 5)
 [ "$cpu" -lt 10 ] || fail "paused, the game takes $cpu % of a core"
 [ "$(prompt_pixels)" -gt 50 ] || fail "the pause ended by itself"
+
+# F12: the picture shown, as a PNG in the pictures folder, named in the log.
+key F12 0.05
+png=
+for _ in $(seq 50); do
+    png=$(ls "$work/pictures/Tavrelo/"*.png 2>/dev/null | head -n1)
+    [ -n "$png" ] && break
+    sleep 0.1
+done
+[ -n "$png" ] || fail "F12 wrote no PNG into $work/pictures/Tavrelo"
+screenshot
+differ=$(compare -metric AE "$png" "$shot" null: 2>&1)
+[ "$differ" = 0 ] || fail "the screenshot differs from the screen in $differ pixels"
+grep -qF "Screenshot written: $png" "$work/Tavrelo.err" || fail "the log does not name $png"
+# F9: the volume a step down, shown over the picture for about a second, kept in the
+# settings file with the lines the game does not know.
+key F9 0.05
+sleep 0.3
+screenshot
+differ=$(compare -metric AE "$png" "$shot" null: 2>&1)
+[ "$differ" -gt 100 ] || fail "no volume notice on the screen after F9 ($differ pixels differ)"
+sleep 1.5
+screenshot
+differ=$(compare -metric AE "$png" "$shot" null: 2>&1)
+[ "$differ" = 0 ] || fail "the volume notice stays on the screen ($differ pixels differ)"
+grep -qx "volume = 80" "$settings" || fail "the settings file lacks the new volume: $(cat "$settings")"
+grep -qx "future_key = 7" "$settings" && grep -qx "this line is wrong" "$settings" ||
+    fail "the settings file lost lines the game does not know: $(cat "$settings")"
+grep -q "line 2 skipped" "$work/Tavrelo.err" || fail "the log does not name the malformed settings line"
 # A second press resumes.
 key p 0.25
 sleep 0.5
 [ "$(prompt_pixels)" -lt 20 ] || fail "a second press of P did not resume"
+
+# Losing the focus pauses the game; getting it back leaves it paused until P.
+window=$(xdotool search --name "Tavrelo" | head -n1)
+root=$(xwininfo -root | awk '/Window id/ {print $4}')
+[ -n "$window" ] && [ -n "$root" ] || fail "no game window to take the focus from"
+xdotool windowfocus "$root"
+sleep 0.5
+[ "$(prompt_pixels)" -gt 50 ] || fail "losing the focus did not pause the game"
+xdotool windowfocus "$window"
+sleep 0.5
+[ "$(prompt_pixels)" -gt 50 ] || fail "the pause ended when the focus came back"
+key p 0.4
+sleep 0.5
+[ "$(prompt_pixels)" -lt 20 ] || fail "P did not resume after the focus came back"
 
 # A volley, a jump, a toggle, and the restart prompt answered N, for the recording.
 key alt 0.1
@@ -264,7 +316,8 @@ wait_game_end
 [ -n "$status" ] || fail "the game did not end after Esc and Y"
 [ "$status" -eq 0 ] || fail "exit status $status"
 log_closed || fail "the log does not end with its closing line"
-echo "ok: depth 24: $green green status pixels, $covered pixels of polygons; paused at $cpu % of a core"
+echo "ok: depth 24: $green green status pixels, $covered pixels of polygons; paused at $cpu % of a core;" \
+    "F12 wrote $(basename "$png"), equal to the screen; F9 shown and kept; a focus loss paused"
 
 # The recording replays to the live game's own trace, byte for byte, and the replay
 # tool's last picture is the exit prompt the game showed.

@@ -38,7 +38,7 @@
 #include "shell/trace.h"
 #include "sound/sound.h"
 #include "tools/demo_file.h"
-#include "tools/png_file.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -110,16 +110,10 @@ int shots_every = 1;
 // Writes the image as 8-bit RGB.
 void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
     if (shots_dir.empty() || (number - 1) % shots_every != 0) return;
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
-    unsigned char* out = rgb.data();
-    for (int y = 0; y < height; y++) {
-        const uint16_t* row = (const uint16_t*)((const char*)pixels + (size_t)y * pitch);
-        for (int x = 0; x < width; x++, out += 3) Png_Expand_Pixel(row[x], format, out);
-    }
     char name[64];
     snprintf(name, sizeof name, "/%06d.png", number);
     std::string path = shots_dir + name;
-    if (!Png_Write(path.c_str(), rgb.data(), width, height, 3)) {
+    if (!Png_Write_Image16(path.c_str(), pixels, pitch, width, height, format)) {
         fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", path.c_str(), strerror(errno));
     }
 }

@@ -18,7 +18,15 @@
 // Window-system events are handled wherever the game happens to be: the shell's loop
 // takes them one per turn, every keyboard read drains them, and Platform_Quit_Pending
 // drains them too, so a close request is seen inside prompts and sound waits. A hang-up
-// (the terminal closed) asks for the end like the desktop's quit.
+// (the terminal closed) asks for the end like the desktop's quit. The window's own keys
+// are handled there as well: Alt+Enter and F11 (full screen), F8, F9 and F10 (mute and
+// volume, shown over the picture for a second; sdl_overlay.h) and F12 (a screenshot of
+// the picture shown last). Focus changes go to the shared settings (settings_control.h),
+// game controllers come and go (sdl_pad.h).
+//
+// The player's settings decide the presentation: vertical sync, the scaling filter of the
+// texture path (the window-surface path scales nearest, whatever the setting), and
+// scaling by whole multiples on either path.
 //
 // A video driver that shows nothing (SDL's "offscreen" and "dummy") is only used when
 // SDL_VIDEODRIVER names it; picked by itself it means there is no display to show the
@@ -30,10 +38,16 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "display/pixel.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_pad.h"
+#include "platform/settings_control.h"
 #include "platform/window_control.h"
 
 namespace {
@@ -71,11 +85,20 @@ struct SdlState {
     int dx_first[8193];        // the first destination column showing source column x or later
     Uint32 converted_row[8192];
     void* bars_pixels;         // the surface memory whose bars are drawn
-    const uint16_t* shown_pixels;   // the latest presentation's image, for Platform_Present_Again
-    int shown_pitch, shown_width, shown_height, shown_format;
     uint16_t* previous;        // the image shown last, to skip rows that did not change
     size_t previous_words;
     int previous_valid;
+    // The game's image shown last, whole in previous (for screenshots and for showing it
+    // again with or without the volume notice): its size and format.
+    int shown_valid;
+    int shown_width, shown_height, shown_format;
+    int integer_scale_on;      // the renderer scales by whole multiples now
+    // The volume notice: shown until overlay_until (SDL's 64-bit ticks); overlay_shown
+    // says whether the picture on the screen has it (overlay says where).
+    Uint64 overlay_until;
+    int overlay_shown;
+    SdlOverlay overlay;
+    uint16_t overlay_row[8192];   // a source row with the notice's part put in
 };
 
 SdlState sdl = {};
@@ -116,6 +139,7 @@ void Cover_Desktop() {
 }
 
 void Measure_Refresh();
+void Take_Screenshot();
 
 void Toggle_Fullscreen() {
     if (!sdl.window) return;
@@ -132,6 +156,17 @@ void Toggle_Fullscreen() {
     Measure_Refresh();   // the window may now be on another display
 }
 
+// The full-screen keys: the window's mode changes, and the player's choice is kept.
+void Switch_Window_Mode() {
+    int was = sdl.fullscreen;
+    Toggle_Fullscreen();
+    if (sdl.fullscreen != was) Platform_Setting_Changed(PLATFORM_SETTING_FULLSCREEN, sdl.fullscreen);
+}
+
+void Show_Volume() { sdl.overlay_until = SDL_GetTicks64() + SDL_OVERLAY_SHOW_MS; }
+
+int Overlay_Wanted() { return SDL_GetTicks64() < sdl.overlay_until; }
+
 void Handle_Event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -142,27 +177,48 @@ void Handle_Event(const SDL_Event& e) {
         // The desktop lost what was shown: the next presentation sends the whole picture.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             sdl.previous_valid = 0;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Platform_Focus_Changed(0);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Platform_Focus_Changed(1);
         break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if ((e.key.keysym.mod & KMOD_ALT) && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                                              e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-            sdl.alt_enter_latch = 1;
-            Toggle_Fullscreen();
-        } else if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-            Toggle_Fullscreen();
+    case SDL_KEYDOWN: {
+        SDL_Scancode key = e.key.keysym.scancode;
+        // Held, the volume keys go on stepping with the keyboard's repeat.
+        if (key == SDL_SCANCODE_F9 || key == SDL_SCANCODE_F10) {
+            Platform_Change_Volume(key == SDL_SCANCODE_F10 ? 1 : -1);
+            Show_Volume();
+            break;
         }
+        if (e.key.repeat) break;
+        if ((e.key.keysym.mod & KMOD_ALT) && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
+            sdl.alt_enter_latch = 1;
+            Switch_Window_Mode();
+        } else if (key == SDL_SCANCODE_F11) {
+            Switch_Window_Mode();
+        } else if (key == SDL_SCANCODE_F8) {
+            Platform_Toggle_Mute();
+            Show_Volume();
+        } else if (key == SDL_SCANCODE_F12) {
+            Take_Screenshot();
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        Platform_Sdl_Pads_Event(e);
         break;
     default:
         break;
     }
 }
 
+void Refresh_Overlay();
+
 void Drain_Events() {
     Note_Hangup();
     if (!sdl.video_started) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle_Event(e);
+    Refresh_Overlay();
 }
 
 void Destroy_Texture() {
@@ -250,10 +306,12 @@ int Platform_Window_Open(const char* title, int width, int height) {
     sdl.fullscreen = 1;
     if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);
+    if (Platform_Settings()->gamepad) Platform_Sdl_Pads_Start();
     return 1;
 }
 
 void Platform_Window_Close() {
+    Platform_Sdl_Pads_Stop();
     Platform_Display_Close();
     if (sdl.window) SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
@@ -381,6 +439,10 @@ int Same_As_Previous(const uint16_t* pixels, int pitch, int width, int height) {
 
 void Copy_To_Previous(const uint16_t* pixels, int pitch, int width, int height) {
     if (!sdl.previous) return;
+    if (pixels == sdl.previous) {   // the kept image shown again
+        sdl.previous_valid = 1;
+        return;
+    }
     const size_t row_bytes = (size_t)width * sizeof(uint16_t);
     for (int y = 0; y < height; y++) {
         memcpy(sdl.previous + (size_t)y * width, (const Uint8*)pixels + (size_t)y * pitch, row_bytes);
@@ -403,12 +465,19 @@ void Build_Lut(const SDL_PixelFormat* f, int format) {
     sdl.lut_surface_format = f->format;
 }
 
-// The letterbox for a surface of w x h and the maps from destination to source pixels.
+// The letterbox for a surface of w x h and the maps from destination to source pixels:
+// the largest picture that fits, or with integer scaling the largest whole multiple
+// (a surface smaller than the picture itself still gets it scaled down to fit).
 void Build_Maps(int w, int h, int src_w, int src_h) {
     int dw = w, dh = (int)((long long)w * src_h / src_w);
     if (dh > h) {
         dh = h;
         dw = (int)((long long)h * src_w / src_h);
+    }
+    int multiple = w / src_w < h / src_h ? w / src_w : h / src_h;
+    if (Platform_Settings()->integer_scaling && multiple >= 1) {
+        dw = src_w * multiple;
+        dh = src_h * multiple;
     }
     if (dw > 8192) dw = 8192;
     if (dh > 8192) dh = 8192;
@@ -499,8 +568,14 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     const int direct_565 = format == PIXEL_FORMAT_565 && s->format->format == SDL_PIXELFORMAT_RGB888;
     const Uint32* lut = sdl.lut;
     const int* x_map = sdl.x_map;
-    const int* dx_first = sdl.dx_first;
     Uint32* converted = sdl.converted_row;
+    const int* dx_first = sdl.dx_first;
+    const size_t row_bytes = (size_t)width * sizeof(uint16_t);
+    // The volume notice: its rows are sent while it shows and once more as it goes.
+    int overlay = Overlay_Wanted() && Platform_Sdl_Compose_Overlay(pixels, pitch, width, height, format,
+                                                                   Platform_Settings()->volume,
+                                                                   Platform_Settings()->muted, &sdl.overlay);
+    int overlay_rows = overlay || sdl.overlay_shown;
     // Without a copy of the last image (the first presentation, a new layout) every row
     // counts as changed throughout.
     const int whole = !sdl.previous_valid || !sdl.previous;
@@ -515,13 +590,21 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
         int sy = sdl.y_map[y];
         if (sy != last_src) {
             const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
-            if (whole) {
+            uint16_t* previous = sdl.previous ? sdl.previous + (size_t)sy * width : nullptr;
+            int under_overlay = overlay_rows && sy >= sdl.overlay.y && sy < sdl.overlay.y + SDL_OVERLAY_HEIGHT;
+            if (whole || under_overlay) {
                 runs.count = 1;
                 runs.first[0] = 0;
                 runs.end[0] = width;
-                if (sdl.previous) memcpy(sdl.previous + (size_t)sy * width, src, (size_t)width * sizeof(uint16_t));
+                if (previous && previous != src) memcpy(previous, src, row_bytes);
+                if (overlay && under_overlay) {
+                    memcpy(sdl.overlay_row, src, row_bytes);
+                    memcpy(sdl.overlay_row + sdl.overlay.x, sdl.overlay.pixels + (sy - sdl.overlay.y) * SDL_OVERLAY_WIDTH,
+                           SDL_OVERLAY_WIDTH * sizeof(uint16_t));
+                    src = sdl.overlay_row;
+                }
             } else {
-                Find_Changes(src, sdl.previous + (size_t)sy * width, width, &runs);
+                Find_Changes(src, previous, width, &runs);
             }
             // Each changed run converted once (loops the compiler vectorises), then spread
             // over the destination columns that show it.
@@ -554,12 +637,14 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
         } else if (band_count < 64) {
             bands[band_count++] = SDL_Rect{sdl.map_x, dy, sdl.map_dw, 1};
         } else {
-            // Too many bands: the last one reaches to the bottom and covers the rest.
+            // Too many bands: one more reaching to the bottom covers the rest, whose rows
+            // are still converted (and kept) as they come.
             bands[63].h = sdl.map_y + sdl.map_dh - bands[63].y;
             bands_full = 1;
         }
     }
     sdl.previous_valid = sdl.previous != nullptr;
+    sdl.overlay_shown = overlay;
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     int shown = 1;   // with no band, the picture on the screen is already this one
     if (new_layout) {
@@ -573,10 +658,11 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
 
 // ---- Presenting through a streaming texture ----
 
-// A renderer for the window, with vertical sync where the driver gives it, falling back
-// to SDL's software renderer. 1 when there is one.
+// A renderer for the window, with vertical sync where the driver gives it (unless the
+// settings turn it off), falling back to SDL's software renderer. 1 when there is one.
 int Create_Renderer() {
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    sdl.integer_scale_on = 0;
+    if (Platform_Settings()->vsync) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.renderer) return 0;
@@ -608,14 +694,29 @@ int Switch_To_Texture() {
     return Prepare_Renderer(sdl.logical_width, sdl.logical_height);
 }
 
+// Scaling by whole multiples where the settings ask for it and the window holds the
+// picture at least once; a smaller window gets the picture scaled down to fit.
+void Apply_Integer_Scale() {
+    int want = 0;
+    if (Platform_Settings()->integer_scaling) {
+        int w = 0, h = 0;
+        want = SDL_GetRendererOutputSize(sdl.renderer, &w, &h) == 0 && w >= sdl.logical_width &&
+               h >= sdl.logical_height;
+    }
+    if (want == sdl.integer_scale_on) return;
+    SDL_RenderSetIntegerScale(sdl.renderer, want ? SDL_TRUE : SDL_FALSE);
+    sdl.integer_scale_on = want;
+}
+
 int Present_Through_Texture(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (!sdl.renderer) return 0;
     int same_texture = sdl.texture && sdl.texture_width == width && sdl.texture_height == height &&
                        sdl.texture_format == format;
+    int overlay = Overlay_Wanted();
     // The picture on the screen already (a pause screen shown again): nothing goes through
     // the renderer, which may be the processor itself; only the pacing remains.
     Keep_Previous(width, height);
-    if (same_texture && Same_As_Previous(pixels, pitch, width, height)) {
+    if (same_texture && !overlay && !sdl.overlay_shown && Same_As_Previous(pixels, pitch, width, height)) {
         Pace_Presentation(1);
         sdl.last_present = SDL_GetPerformanceCounter();
         return 1;
@@ -633,6 +734,14 @@ int Present_Through_Texture(const uint16_t* pixels, int pitch, int width, int he
         sdl.texture_format = format;
     }
     if (SDL_UpdateTexture(sdl.texture, nullptr, pixels, pitch) != 0) return 0;
+    overlay = overlay && Platform_Sdl_Compose_Overlay(pixels, pitch, width, height, format, Platform_Settings()->volume,
+                                                      Platform_Settings()->muted, &sdl.overlay);
+    if (overlay) {
+        SDL_Rect box = {sdl.overlay.x, sdl.overlay.y, SDL_OVERLAY_WIDTH, SDL_OVERLAY_HEIGHT};
+        SDL_UpdateTexture(sdl.texture, &box, sdl.overlay.pixels, SDL_OVERLAY_WIDTH * (int)sizeof(uint16_t));
+    }
+    sdl.overlay_shown = overlay;
+    Apply_Integer_Scale();
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr) != 0) return 0;
@@ -651,8 +760,10 @@ int Platform_Display_Open(int width, int height, int windowed) {
     }
     Measure_Refresh();
     sdl.last_present = 0;
+    sdl.shown_valid = 0;
     if (!sdl.renderer && !sdl.use_window_surface) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
+                    Platform_Settings()->scale_filter == PLATFORM_FILTER_NEAREST ? "nearest" : "linear");
         if (!Create_Renderer()) {
             Set_Display_Error("SDL could not create a renderer: %s", SDL_GetError());
             return 0;
@@ -689,14 +800,9 @@ int Platform_Display_Open(int width, int height, int windowed) {
     return 16;
 }
 
-int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
-    if (!pixels || width <= 0 || height <= 0) return 0;
-    sdl.shown_pixels = pixels;
-    sdl.shown_pitch = pitch;
-    sdl.shown_width = width;
-    sdl.shown_height = height;
-    sdl.shown_format = format;
-    Pace_Presentation(0);
+namespace {
+
+int Present_Image(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (sdl.use_window_surface) {
         int result = Present_To_Window_Surface(pixels, pitch, width, height, format);
         if (result != PRESENT_UNSUPPORTED) return result;
@@ -705,15 +811,77 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     return Present_Through_Texture(pixels, pitch, width, height, format);
 }
 
+// The volume notice came or went while the game shows nothing new (a prompt waiting
+// for its answer): the kept picture goes to the screen again, with or without it.
+// While the game presents by itself its next picture does this.
+void Refresh_Overlay() {
+    if (Overlay_Wanted() == sdl.overlay_shown || !sdl.shown_valid || !sdl.previous) return;
+    Uint64 idle = SDL_GetPerformanceFrequency() / 10;
+    if (sdl.last_present != 0 && SDL_GetPerformanceCounter() - sdl.last_present < idle) return;
+    Present_Image(sdl.previous, sdl.shown_width * (int)sizeof(uint16_t), sdl.shown_width, sdl.shown_height,
+                  sdl.shown_format);
+}
+
+// F12: the game's picture shown last as a PNG named by the date and time, in the
+// screenshot folder; one notice names the file.
+void Take_Screenshot() {
+    const char* folder = Platform_Screenshot_Folder();
+    if (!folder[0]) {
+        Platform_Notice("Screenshot not taken: there is no folder for it (no home folder).");
+        return;
+    }
+    if (!sdl.shown_valid || !sdl.previous) {
+        Platform_Notice("Screenshot not taken: nothing has been shown yet.");
+        return;
+    }
+    if (!Platform_Make_Folders(folder, 0755)) {
+        Platform_Notice("Screenshot not written: can't make the folder %s: %s.", folder, strerror(errno));
+        return;
+    }
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    char path[PATH_MAX + 64];
+    // Two in the same second get a number after the time.
+    snprintf(path, sizeof path, "%s/Tavrelo_%s.png", folder, stamp);
+    for (int n = 2; n < 100 && access(path, F_OK) == 0; n++) {
+        snprintf(path, sizeof path, "%s/Tavrelo_%s_%d.png", folder, stamp, n);
+    }
+    if (Png_Write_Image16(path, sdl.previous, sdl.shown_width * (int)sizeof(uint16_t), sdl.shown_width,
+                          sdl.shown_height, sdl.shown_format)) {
+        Platform_Notice("Screenshot written: %s", path);
+    } else {
+        Platform_Notice("Screenshot not written: %s: %s.", path, strerror(errno));
+    }
+}
+
+}  // namespace
+
+int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    if (!pixels || width <= 0 || height <= 0) return 0;
+    Pace_Presentation(0);
+    int shown = Present_Image(pixels, pitch, width, height, format);
+    // The kept copy holds this image whole once it has been shown.
+    sdl.shown_valid = shown == 1 && sdl.previous && sdl.previous_valid;
+    sdl.shown_width = width;
+    sdl.shown_height = height;
+    sdl.shown_format = format;
+    return shown;
+}
+
 const char* Platform_Display_Error() { return sdl.display_error; }
 
-// The screen still holds the picture unless the desktop lost it (an uncovered or resized
-// window, which clears previous_valid): only the pacing remains, without even a compare.
+// The screen still holds the picture (unless the desktop lost it, an uncovered or resized
+// window clearing previous_valid): only the pacing remains, without even a compare. The
+// volume notice, while it shows or as it goes, is drawn over the kept picture instead.
 int Platform_Present_Again() {
-    if (!sdl.shown_pixels) return 0;
-    if (!sdl.previous_valid) {
-        return Platform_Present(sdl.shown_pixels, sdl.shown_pitch, sdl.shown_width, sdl.shown_height,
-                                sdl.shown_format);
+    if (!sdl.shown_valid || !sdl.previous || !sdl.previous_valid) return 0;
+    if (Overlay_Wanted() || sdl.overlay_shown) {
+        Pace_Presentation(0);
+        return Present_Image(sdl.previous, sdl.shown_width * (int)sizeof(uint16_t), sdl.shown_width,
+                             sdl.shown_height, sdl.shown_format);
     }
     Pace_Presentation(1);
     sdl.last_present = SDL_GetPerformanceCounter();
@@ -721,11 +889,12 @@ int Platform_Present_Again() {
 }
 
 void Platform_Display_Close() {
-    sdl.shown_pixels = nullptr;
     free(sdl.previous);
     sdl.previous = nullptr;
     sdl.previous_words = 0;
     sdl.previous_valid = 0;
+    sdl.shown_valid = 0;
+    sdl.overlay_shown = 0;
     Destroy_Texture();
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     sdl.renderer = nullptr;
@@ -744,6 +913,7 @@ int Platform_Keyboard_Read(unsigned char state[256]) {
     if (!keys) return 0;
     Platform_Sdl_Map_Keys(keys, count, state);
     Platform_Sdl_Hide_Window_Keys(state, &sdl.alt_enter_latch);
+    if (Platform_Settings()->gamepad) Platform_Sdl_Pads_Read(state);
     return 1;
 }
 

@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     if (loaded) {
         unsigned char state[256];
         // Alternate as a game would; a wrong kind ends the playback, which must stop for good.
-        for (long i = 0; i < 2L * (info.polls + info.readings) + 4 && !Playback_Finished(); i++) {
+        for (long i = 0; i < 2L * (info.polls + info.readings + info.focus_losses) + 4 && !Playback_Finished();
+             i++) {
             if (i % 3 == 0) {
                 Recording_Keyboard_Poll(state);
             } else {
+                Recording_Focus_Lost();
                 Recording_Clock_Reading();
             }
         }
