@@ -91,13 +91,14 @@ TEST_F(Recordings, AHeadlessRunPlaysBackToItsOwnTrace) {
 // up to there; anywhere else it is refused, naming a byte offset. And garbled lines.
 TEST(RecordingFile, CutOrGarbledRecordingsAreRefusedWithTheirByteOffset) {
     const std::string good =
-        "Tavrelo recording 1\nversion 1.0.0\npixel-format 16\nt 12\nt 0\nk 1 200\nx\nk\nt 4294967295\n";
+        "Tavrelo recording 1\nversion 1.0.0\npixel-format 16\nt 12\nt 0\nk 1 200\nx\nf\nk\nt 4294967295\n";
     RecordingInfo info;
     char error[256];
     ASSERT_EQ(Recording_Parse(good.data(), (long)good.size(), "1.0.0", &info, error, (int)sizeof error), 1) << error;
     EXPECT_EQ(info.pixel_format, 16);
     EXPECT_EQ(info.polls, 3);
     EXPECT_EQ(info.readings, 3);
+    EXPECT_EQ(info.focus_losses, 1);
     size_t header_end = good.find("t 12");
     for (size_t cut = 0; cut < good.size(); cut++) {
         SCOPED_TRACE(cut);
