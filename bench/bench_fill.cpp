@@ -1,8 +1,9 @@
 // Fill rate: Fill_Triangle16 on large, medium and small triangles inside the screen and
 // on medium ones crossing its edges, against a plain fill of exactly the same spans with
-// 16-byte stores (the memory-bandwidth limit), measured in the same run.
+// 16-byte stores (the memory-bandwidth limit). The two run by turns in one loop, so that
+// whatever else the machine does falls on both alike; each iteration times one pass of
+// each, and the ratio is that of their medians.
 #include <benchmark/benchmark.h>
-#include <emmintrin.h>
 
 #include "bench/triangle_sets.h"
 
@@ -15,63 +16,54 @@ static uint16_t* Frame() {
     return frame;
 }
 
-static void BM_Fill_Triangle16(benchmark::State& state) {
+static void Draw_Ours(const TriangleSet& set, uint16_t* frame) {
+    for (const BenchTriangle& t : set.triangles) {
+        Fill_Triangle16(t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2], t.color, frame, BENCH_PITCH);
+    }
+    benchmark::ClobberMemory();
+}
+
+static void Draw_Plain(const TriangleSet& set, uint16_t* frame) {
+    const int words = BENCH_PITCH / 2;
+    for (const BenchSpan& sp : set.spans) {
+        Plain_Span(frame + sp.y * words + sp.x0, 0x1234, sp.count);
+    }
+    benchmark::ClobberMemory();
+}
+
+static void BM_Fill_Rate(benchmark::State& state) {
     const TriangleSet& set = Bench_Sets()[state.range(0)];
     uint16_t* frame = Frame();
     clip_min_x = 0;
     clip_max_x = BENCH_W - 1;
     clip_min_y = 0;
     clip_max_y = BENCH_H - 1;
+    std::vector<double> ours, plain;
+    int turn = 0;
     for (auto _ : state) {
-        for (const BenchTriangle& t : set.triangles) {
-            Fill_Triangle16(t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2], t.color, frame, BENCH_PITCH);
+        // Which of the two goes first alternates, so that neither always finds the
+        // image just written by the other.
+        for (int k = 0; k < 2; k++) {
+            double t0 = Bench_Now_Us();
+            if ((k ^ turn) == 0) {
+                Draw_Ours(set, frame);
+                ours.push_back(Bench_Now_Us() - t0);
+            } else {
+                Draw_Plain(set, frame);
+                plain.push_back(Bench_Now_Us() - t0);
+            }
         }
-        benchmark::ClobberMemory();
+        turn ^= 1;
     }
+    double ours_us = Bench_Median(ours), plain_us = Bench_Median(plain);
     state.SetLabel(set.name);
+    state.counters["ours_us"] = ours_us;
+    state.counters["plain_us"] = plain_us;
+    state.counters["ratio"] = plain_us > 0 ? ours_us / plain_us : 0;
     state.counters["pixels"] = (double)set.pixels;
     state.counters["triangles"] = (double)set.triangles.size();
-    state.SetItemsProcessed(state.iterations() * (int64_t)set.pixels);
 }
 
-// The yardstick: the same spans, written with 16-byte stores only — unaligned ones,
-// the last overlapping the one before it — and one smaller overlapping pair for spans
-// under eight pixels. No per-triangle or per-row work of any kind.
-static inline void Plain_Span(uint16_t* p, uint16_t color, int n) {
-    if (n >= 8) {
-        __m128i v = _mm_set1_epi16((short)color);
-        uint16_t* end = p + n - 8;
-        for (; p < end; p += 8) _mm_storeu_si128((__m128i*)p, v);
-        _mm_storeu_si128((__m128i*)end, v);
-    } else if (n >= 4) {
-        uint64_t v = color * 0x0001000100010001ull;
-        memcpy(p, &v, 8);
-        memcpy(p + n - 4, &v, 8);
-    } else if (n >= 2) {
-        uint32_t v = color * 0x00010001u;
-        memcpy(p, &v, 4);
-        memcpy(p + n - 2, &v, 4);
-    } else if (n == 1) {
-        *p = color;
-    }
-}
-
-static void BM_Plain_Fill(benchmark::State& state) {
-    const TriangleSet& set = Bench_Sets()[state.range(0)];
-    uint16_t* frame = Frame();
-    const int words = BENCH_PITCH / 2;
-    for (auto _ : state) {
-        for (const BenchSpan& sp : set.spans) {
-            Plain_Span(frame + sp.y * words + sp.x0, 0x1234, sp.count);
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(set.name);
-    state.counters["pixels"] = (double)set.pixels;
-    state.SetItemsProcessed(state.iterations() * (int64_t)set.pixels);
-}
-
-BENCHMARK(BM_Fill_Triangle16)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Plain_Fill)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fill_Rate)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

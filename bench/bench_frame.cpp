@@ -5,6 +5,12 @@
 // median time of each stage, in microseconds. Also: start-up, from the first call to
 // the intro's first presentation, with the colour lookup table and the mesh loading
 // measured apart.
+//
+// The yardstick of the frame is three full-screen 16-bit fills with plain 16-byte
+// stores of an image of its own, timed between the demo's runs so that it sees the
+// same machine as the frames around it (timed between frames instead, it would push
+// the game's own image and data out of the caches and slow the frames it measures);
+// the report gives their ratio.
 #include <benchmark/benchmark.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -16,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/triangle_sets.h"
 #include "display/display.h"
 #include "game/game.h"
 #include "input/input.h"
@@ -26,11 +33,7 @@
 
 namespace {
 
-double Now_Us() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
-}
+double Now_Us() { return Bench_Now_Us(); }
 
 std::string build_dir;
 
@@ -68,6 +71,21 @@ double stage_start[GAME_STAGE_COUNT];
 int stages_seen = 0;
 std::vector<double> frame_us;
 std::vector<double> stage_us[GAME_STAGE_COUNT];
+std::vector<double> three_fills_us;
+
+enum { YARDSTICK_SAMPLES = 200 };   // after each run of the demo
+
+// Three fills of a whole 1024 x 768 image of its own, row by row.
+double Time_Three_Fills() {
+    static uint16_t* image = nullptr;
+    if (!image) image = (uint16_t*)aligned_alloc(64, BENCH_PITCH * BENCH_H);
+    double t0 = Now_Us();
+    for (int fill = 0; fill < 3; fill++) {
+        for (int y = 0; y < BENCH_H; y++) Plain_Span(image + y * (BENCH_PITCH / 2), (uint16_t)(0x1111 * (fill + 1)), BENCH_W);
+        benchmark::ClobberMemory();
+    }
+    return Now_Us() - t0;
+}
 
 void On_Stage(int stage) {
     stage_start[stage] = Now_Us();
@@ -97,6 +115,7 @@ void BM_Frame_Standard_Demo(benchmark::State& state) {
         return;
     }
     frame_us.clear();
+    three_fills_us.clear();
     for (auto& v : stage_us) v.clear();
     long polys = 0, frames = 0;
     for (auto _ : state) {
@@ -108,10 +127,14 @@ void BM_Frame_Standard_Demo(benchmark::State& state) {
         game_stage_hook = nullptr;
         polys += triangle_calls;
         frames++;
+        for (int i = 0; i < YARDSTICK_SAMPLES; i++) three_fills_us.push_back(Time_Three_Fills());
     }
     state.counters["frames"] = (double)frame_us.size();
     state.counters["median_us"] = Percentile(frame_us, 0.5);
     state.counters["p99_us"] = Percentile(frame_us, 0.99);
+    state.counters["three_fills_us"] = Percentile(three_fills_us, 0.5);
+    double fills = Percentile(three_fills_us, 0.5);
+    state.counters["frame_per_three_fills"] = fills > 0 ? Percentile(frame_us, 0.5) / fills : 0;
     for (int s = 0; s < GAME_STAGE_END; s++) {
         state.counters[std::string("stage_") + stage_names[s] + "_us"] = Percentile(stage_us[s], 0.5);
     }
@@ -165,6 +188,6 @@ void BM_Startup_To_Intro(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Frame_Standard_Demo)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_Frame_Standard_Demo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Startup_To_Intro)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();

@@ -2,10 +2,13 @@
 // exact pixel spans our rasteriser writes for each triangle (so that a plain fill of the
 // same spans is the memory-bandwidth yardstick).
 #pragma once
+#include <emmintrin.h>
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
+#include <time.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "display/display.h"
@@ -27,6 +30,40 @@ struct TriangleSet {
 };
 
 enum { BENCH_W = 1024, BENCH_H = 768, BENCH_PITCH = 2048 };
+
+static inline double Bench_Now_Us() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+static inline double Bench_Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// The yardstick: n pixels written with 16-byte stores only — unaligned ones, the last
+// overlapping the one before it — and one smaller overlapping pair for spans under
+// eight pixels. No per-triangle or per-row work of any kind.
+static inline void Plain_Span(uint16_t* p, uint16_t color, int n) {
+    if (n >= 8) {
+        __m128i v = _mm_set1_epi16((short)color);
+        uint16_t* end = p + n - 8;
+        for (; p < end; p += 8) _mm_storeu_si128((__m128i*)p, v);
+        _mm_storeu_si128((__m128i*)end, v);
+    } else if (n >= 4) {
+        uint64_t v = color * 0x0001000100010001ull;
+        memcpy(p, &v, 8);
+        memcpy(p + n - 4, &v, 8);
+    } else if (n >= 2) {
+        uint32_t v = color * 0x00010001u;
+        memcpy(p, &v, 4);
+        memcpy(p + n - 2, &v, 4);
+    } else if (n == 1) {
+        *p = color;
+    }
+}
 
 // A small fixed generator of our own, so that every run and machine draws the same sets.
 struct BenchRandom {

@@ -330,6 +330,18 @@ int Display_Present()
     return display_windowed ? shown : 1;
 }
 
+int Display_Present_Again()
+{
+    if (front_surface == nullptr || front_surface->pixels == nullptr) {
+        return 0;
+    }
+    if (Platform_Present_Again()) {
+        return 1;
+    }
+    return Platform_Present(front_surface->pixels, front_surface->pitch, front_surface->width,
+                            front_surface->height, pixel_format);
+}
+
 int Display_Copy_Shown()
 {
     if (front_surface == nullptr || back_surface == nullptr ||

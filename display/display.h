@@ -76,6 +76,10 @@ extern unsigned char palette[256][4];   // red, green, blue, flags; 8-bit modes 
 int Display_Open(int width, int height, int bpp, int windowed);
 int Display_Close();
 int Display_Present();
+// Shows the image now shown once more, unflipped, when nothing was drawn into either image
+// since (both hold the same picture): paced like Display_Present, and as cheap as the
+// platform can make it. 0 while the display is closed.
+int Display_Present_Again();
 // Copies the image now shown into the drawing image, so that what is drawn next goes
 // over the picture on the screen and both images of the flip pair hold it. 0 while the
 // display is closed or the back image is locked.

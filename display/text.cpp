@@ -3,6 +3,14 @@
 // coverage maps; each is blended toward the colour in the surface's own pixel format,
 // so full coverage gives exactly the packed colour and the rest of the surface is
 // left as it was.
+//
+// The game draws the same glyphs in the same colour over the same plain sky or ground
+// every frame. A glyph whose whole box lies on one colour therefore becomes the same
+// block of pixels each time: that block is blended once from the coverage map, kept in
+// a fixed cache, and afterwards copied in row by row. Any other glyph (on a mixed
+// background, or cut by an edge of the surface) is blended pixel by pixel. Both ways
+// give the same pixels.
+#include <stddef.h>
 #include <string.h>
 
 #include "display/display.h"
@@ -11,6 +19,152 @@
 namespace {
 
 int no_font_reported;   // the one log line about a missing font has reached the log
+
+// The text colour in the surface's format, and its fields for blending.
+struct TextInk {
+    int packed;
+    int red_shift, green_mask;   // 11 and 63 for 5.6.5, 10 and 31 for 5.5.5
+    int tr, tg, tb;
+};
+
+// Coverage a (1 .. 255) of the ink over the pixel d.
+inline uint16_t Blend_Pixel(const TextInk& ink, int d, int a)
+{
+    if (a == 255) return (uint16_t)ink.packed;
+    int a256 = a + (a >> 7);   // 1..254 onto 1..255 of 256
+    int dr = (d >> ink.red_shift) & 31, dg = (d >> 5) & ink.green_mask, db = d & 31;
+    dr += ((ink.tr - dr) * a256) >> 8;
+    dg += ((ink.tg - dg) * a256) >> 8;
+    db += ((ink.tb - db) * a256) >> 8;
+    return (uint16_t)(dr << ink.red_shift | dg << 5 | db);
+}
+
+// ---- Pre-blended glyph blocks ------------------------------------------------------
+enum {
+    TEXT_BLOCK_SLOTS = 2048,          // a power of two
+    TEXT_BLOCK_PROBES = 8,
+    TEXT_BLOCK_PIXELS = 1 << 16,      // room for the blocks of a few hundred glyphs
+    TEXT_BLOCK_MAX_PIXELS = 1024      // larger glyphs are always blended pixel by pixel
+};
+
+// One glyph, as one rasterisation of it gave its coverage, blended in one colour over
+// one background colour in one pixel format.
+struct TextBlock {
+    const PlatformGlyph* glyph;   // null: the slot is free
+    int version;
+    uint16_t packed, background;
+    int red_shift;
+    int offset;                   // of its width x height pixels in block_pixels
+};
+
+// The cache: filled as glyphs are drawn and emptied at once when either table is full,
+// so it never holds more than these fixed arrays.
+TextBlock blocks[TEXT_BLOCK_SLOTS];
+uint16_t block_pixels[TEXT_BLOCK_PIXELS];
+int block_pixels_used;
+int blocks_used;
+
+void Blocks_Clear()
+{
+    for (TextBlock& b : blocks) b.glyph = nullptr;
+    block_pixels_used = 0;
+    blocks_used = 0;
+}
+
+// The block of a glyph over background, made on first use; null when the cache is
+// being emptied for room (the caller blends the glyph itself this once).
+const uint16_t* Glyph_Block(const PlatformGlyph* glyph, const TextInk& ink, uint16_t background)
+{
+    uintptr_t key = (uintptr_t)glyph / sizeof(PlatformGlyph) * 0x9E3779B1u ^
+                    (uintptr_t)glyph->version * 0x85EBCA77u ^ (uintptr_t)ink.packed * 0xC2B2AE3Du ^
+                    (uintptr_t)background * 0x27D4EB2Fu ^ (uintptr_t)ink.red_shift;
+    int first = (int)((key ^ (key >> 15)) & (TEXT_BLOCK_SLOTS - 1));
+    TextBlock* free_slot = nullptr;
+    for (int i = 0; i < TEXT_BLOCK_PROBES; i++) {
+        TextBlock* b = &blocks[(first + i) & (TEXT_BLOCK_SLOTS - 1)];
+        if (b->glyph == nullptr) {
+            if (!free_slot) free_slot = b;
+            continue;
+        }
+        if (b->glyph == glyph && b->version == glyph->version && b->packed == ink.packed &&
+            b->background == background && b->red_shift == ink.red_shift) {
+            return block_pixels + b->offset;
+        }
+    }
+    int size = glyph->width * glyph->height;
+    if (!free_slot || blocks_used >= TEXT_BLOCK_SLOTS / 2 || block_pixels_used + size > TEXT_BLOCK_PIXELS) {
+        Blocks_Clear();
+        return nullptr;
+    }
+    free_slot->glyph = glyph;
+    free_slot->version = glyph->version;
+    free_slot->packed = (uint16_t)ink.packed;
+    free_slot->background = background;
+    free_slot->red_shift = ink.red_shift;
+    free_slot->offset = block_pixels_used;
+    uint16_t* out = block_pixels + block_pixels_used;
+    block_pixels_used += size;
+    blocks_used++;
+    for (int y = 0; y < glyph->height; y++) {
+        const unsigned char* cov = glyph->coverage + y * glyph->pitch;
+        for (int x = 0; x < glyph->width; x++) {
+            int a = cov[x];
+            out[y * glyph->width + x] = a ? Blend_Pixel(ink, background, a) : background;
+        }
+    }
+    return out;
+}
+
+// Four pixels as one 64-bit word, loaded or stored unaligned.
+inline uint64_t Load4(const uint16_t* p)
+{
+    uint64_t v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store4(uint16_t* p, uint64_t v)
+{
+    memcpy(p, &v, sizeof v);
+}
+
+// 1 when the n pixels from row all hold c: four at a time, the last four overlapping
+// the ones before.
+inline int Row_Is(const uint16_t* row, int n, uint16_t c)
+{
+    if (n >= 4) {
+        const uint64_t v = c * 0x0001000100010001ull;
+        uint64_t differ = Load4(row + n - 4) ^ v;
+        for (int i = 0; i < n - 4; i += 4) differ |= Load4(row + i) ^ v;
+        return differ == 0;
+    }
+    unsigned differ = 0;
+    for (int i = 0; i < n; i++) differ |= (unsigned)(row[i] ^ c);
+    return differ == 0;
+}
+
+// Copies n pixels, n > 0, four at a time where the row is long enough.
+inline void Row_Copy(uint16_t* dest, const uint16_t* src, int n)
+{
+    if (n >= 4) {
+        uint64_t last = Load4(src + n - 4);
+        for (int i = 0; i < n - 4; i += 4) Store4(dest + i, Load4(src + i));
+        Store4(dest + n - 4, last);
+        return;
+    }
+    for (int i = 0; i < n; i++) dest[i] = src[i];
+}
+
+// The whole box of a glyph at dest, if it lies on one colour; that colour in *color.
+int Box_Is_Plain(const uint16_t* dest, int words_per_row, int width, int height, uint16_t* color)
+{
+    uint16_t c = dest[0];
+    for (int y = 0; y < height; y++) {
+        if (!Row_Is(dest + y * words_per_row, width, c)) return 0;
+    }
+    *color = c;
+    return 1;
+}
 
 }  // namespace
 
@@ -29,12 +183,15 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
 
     // 0x00BBGGRR to the surface's pixel, then back into its fields for blending.
     int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    int five_five_five = pixel_format == 15;
-    PackRgbFunc pack = Pack_Rgb16 ? Pack_Rgb16 : (five_five_five ? Pack_Rgb555 : Pack_Rgb565);
-    int packed = pack(r, g, b) & 0xFFFF;
-    int red_shift = five_five_five ? 10 : 11;
-    int green_mask = five_five_five ? 31 : 63;
-    int tr = (packed >> red_shift) & 31, tg = (packed >> 5) & green_mask, tb = packed & 31;
+    PackRgbFunc pack = Current_Packer();
+    PixelLayout layout = Pixel_Layout(pixel_format);
+    TextInk ink;
+    ink.packed = pack(r, g, b) & 0xFFFF;
+    ink.red_shift = layout.red_shift;
+    ink.green_mask = layout.green_mask;
+    ink.tr = (ink.packed >> ink.red_shift) & 31;
+    ink.tg = (ink.packed >> 5) & ink.green_mask;
+    ink.tb = ink.packed & 31;
 
     int width = surface->width, height = surface->height;
     int words_per_row = surface->pitch >> 1;
@@ -53,23 +210,25 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
         if (gy + cy1 > height) cy1 = height - gy;
         if (cx0 >= cx1 || cy0 >= cy1) continue;
 
+        uint16_t* box = surface->pixels + (ptrdiff_t)gy * words_per_row + gx;
+        uint16_t background;
+        if (cx0 == 0 && cy0 == 0 && cx1 == glyph->width && cy1 == glyph->height &&
+            glyph->width * glyph->height <= TEXT_BLOCK_MAX_PIXELS &&
+            Box_Is_Plain(box, words_per_row, cx1, cy1, &background)) {
+            const uint16_t* block = Glyph_Block(glyph, ink, background);
+            if (block) {
+                for (int row = 0; row < cy1; row++) {
+                    Row_Copy(box + (ptrdiff_t)row * words_per_row, block + row * cx1, cx1);
+                }
+                continue;
+            }
+        }
+
         for (int row = cy0; row < cy1; row++) {
             const unsigned char* cov = glyph->coverage + row * glyph->pitch + cx0;
-            uint16_t* dest = surface->pixels + (gy + row) * words_per_row + gx + cx0;
+            uint16_t* dest = box + (ptrdiff_t)row * words_per_row + cx0;
             for (int n = cx1 - cx0; n > 0; n--, cov++, dest++) {
-                int a = *cov;
-                if (a == 0) continue;
-                if (a == 255) {
-                    *dest = (uint16_t)packed;
-                    continue;
-                }
-                int a256 = a + (a >> 7);   // 1..254 onto 1..255 of 256
-                int d = *dest;
-                int dr = (d >> red_shift) & 31, dg = (d >> 5) & green_mask, db = d & 31;
-                dr += ((tr - dr) * a256) >> 8;
-                dg += ((tg - dg) * a256) >> 8;
-                db += ((tb - db) * a256) >> 8;
-                *dest = (uint16_t)(dr << red_shift | dg << 5 | db);
+                if (*cov) *dest = Blend_Pixel(ink, *dest, *cov);
             }
         }
     }

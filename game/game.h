@@ -28,6 +28,10 @@ void Game_Display_Lost(const char* what);
 // its data folder logs into the user's state folder). A start-up that ends early says
 // on standard error why, and where this log is.
 extern const char* game_log_path;
+// Lines the program's entry point has for the log before start-up's own (what it found
+// wrong in the settings file), each beginning with a newline; Game_Init writes them
+// right after the log's start line. Null or empty: none.
+extern const char* game_log_notes;
 
 // ---- Constants ---------------------------------------------------------------------
 enum {
@@ -51,10 +55,15 @@ enum {
     GAME_DEBOUNCE_IDLE = 10000
 };
 
-// The picture the game draws: the display it opens and every layout on it.
+// The picture the game draws: the display it opens and every layout on it. The play
+// frame's sky and ground and the intro's page are filled up to one short of the right
+// and bottom edges (the fill leaves those out), the horizon at half height.
 enum {
     GAME_SCREEN_WIDTH = 1024,
-    GAME_SCREEN_HEIGHT = 768
+    GAME_SCREEN_HEIGHT = 768,
+    GAME_FILL_RIGHT = GAME_SCREEN_WIDTH - 1,
+    GAME_FILL_BOTTOM = GAME_SCREEN_HEIGHT - 1,
+    GAME_HORIZON_Y = GAME_SCREEN_HEIGHT / 2
 };
 
 enum {
@@ -128,7 +137,7 @@ struct AppRecord {
     // start-up, and the latest one given (every srand goes through Game_Seed).
     unsigned start_seed = 0;
     unsigned last_seed = 0;
-    int pause_screen_drawn = 0;    // the pause line of the current pause is on screen
+    int pause_screen_drawn = 0;    // 0, then 1 once the pause line is on screen, 2 once in both images
     // Sound slot ids, -1 until loaded.
     int snd_life_lost = -1;
     int snd_donut = -1;

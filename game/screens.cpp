@@ -74,7 +74,8 @@ void Do_Intro() {
         if (Platform_Quit_Pending()) return;
         Clock_Mark();
         Surface_Fill(back_surface, 0, nullptr);
-        Surface_Fill_Rect(0, 0, 1023, 767, Pack_Rgb16(255, 255, 255) & 0xFFFF, back_surface);
+        Surface_Fill_Rect(0, 0, GAME_FILL_RIGHT, GAME_FILL_BOTTOM, Pack_Rgb16(255, 255, 255) & 0xFFFF,
+                          back_surface);
         Print_Text_Gdi("Tavrelo by Arvendel 2005", 5, Line_Y(0), 0, back_surface);
         for (int i = 0; i < 5; i++) {
             Print_Text_Gdi(STORY[i], 5, Line_Y(2 + i), 0, back_surface);

@@ -11,13 +11,16 @@
 #include <unistd.h>
 
 #include "display/display.h"
+#include "display/recording.h"
 #include "input/input.h"
 #include "models/models.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
 GameStageHook game_stage_hook = nullptr;
 const char* game_log_path = "Tavrelo.err";
+const char* game_log_notes = nullptr;
 
 AppRecord app;
 GameRecord game;
@@ -219,10 +222,15 @@ void Run_Frame() {
         Sound_Play(app.snd_music, SOUND_PLAY_LOOPING, 0, 0, 0);
     }
     Clock_Mark();
-    Surface_Fill(back_surface, 0, nullptr);
-    Surface_Fill_Rect(0, 0, 1023, 384, Pack_Rgb16(SKY_RED, SKY_GREEN, SKY_BLUE) & 0xFFFF,
-                      back_surface);
-    Surface_Fill_Rect(0, 384, 1023, 767,
+    // Sky and ground cover all but the last column and the last row, so only those are
+    // cleared to black: the picture is the one a clear of the whole image gives.
+    const DisplayRect past_sky_and_ground[2] = {{GAME_FILL_RIGHT, 0, 32768, 32768},
+                                                {0, GAME_FILL_BOTTOM, GAME_FILL_RIGHT, 32768}};
+    Surface_Fill(back_surface, 0, &past_sky_and_ground[0]);
+    Surface_Fill(back_surface, 0, &past_sky_and_ground[1]);
+    Surface_Fill_Rect(0, 0, GAME_FILL_RIGHT, GAME_HORIZON_Y,
+                      Pack_Rgb16(SKY_RED, SKY_GREEN, SKY_BLUE) & 0xFFFF, back_surface);
+    Surface_Fill_Rect(0, GAME_HORIZON_Y, GAME_FILL_RIGHT, GAME_FILL_BOTTOM,
                       Pack_Rgb16(GROUND_RED, GROUND_GREEN, GROUND_BLUE) & 0xFFFF, back_surface);
 
     // The debounce counters go idle on the keys of the previous poll, before this one.
@@ -306,6 +314,12 @@ void Run_Frame() {
     } else if (Key_Down(KEY_R)) {
         app.game_state = GAME_STATE_RESTART_PROMPT;
         Sound_Stop(app.snd_music);
+    } else if (app.game_state == GAME_STATE_RUNNING && Recording_Focus_Lost()) {
+        // The window lost the focus: the pause P gives, left again by P counted from 0.
+        // A level won or a game lost this frame keeps its prompt, which waits anyway.
+        app.pause_count = 0;
+        app.game_state = GAME_STATE_PAUSED;
+        Sound_Stop(app.snd_music);
     }
 
     // The pause screen and the prompts draw their line over the picture just shown. The
@@ -343,14 +357,18 @@ const int ANSWER_ESC[] = {KEY_ESCAPE};
 
 void Run_Paused() {
     // The pause line goes over the held picture once; every later paused frame shows that
-    // same picture again (its copy in the other image of the flip pair), since drawing the
-    // line's soft edges over themselves would thicken them from one frame to the next.
-    if (!app.pause_screen_drawn) {
+    // same picture again, since drawing the line's soft edges over themselves would
+    // thicken them from one frame to the next. The second frame copies it into the other
+    // image of the flip pair; from then on both images hold it.
+    if (app.pause_screen_drawn == 0) {
         Show_Prompt("Game Paused - P to return to game.");
         app.pause_screen_drawn = 1;
-    } else {
+    } else if (app.pause_screen_drawn == 1) {
         Display_Copy_Shown();
         Display_Present();
+        app.pause_screen_drawn = 2;
+    } else {
+        Display_Present_Again();
     }
     Keyboard_Poll();
     if (Counted_Press(Key_Down(KEY_P) || Key_Down(KEY_PAUSE), &app.pause_count)) {
@@ -430,6 +448,20 @@ void Write_Start_Line() {
     fflush(log_stream);
 }
 
+// The entry point's notes, one log message per line (a message has a size limit), and
+// a line's end after them, as after the start line, for the account that follows.
+void Write_Log_Notes() {
+    const char* note = game_log_notes;
+    if (!note || !*note) return;
+    while (*note) {
+        const char* next = strchr(note + 1, '\n');
+        int length = next ? (int)(next - note) : (int)strlen(note);
+        Log_Write("%.*s", length, note);
+        note += length;
+    }
+    Log_Write("\n");
+}
+
 // The asset whose load ended start-up, for the line on standard error.
 const char* failed_asset = nullptr;
 
@@ -452,27 +484,17 @@ void Device_Sentence(const char* message, const char* reason, char* out, size_t 
     }
 }
 
-// A path as the user can find it: relative ones are shown from the working folder.
-void Absolute_Path(const char* path, char* out, size_t size) {
-    char cwd[PATH_MAX];
-    if (path[0] == '/' || !getcwd(cwd, sizeof cwd)) {
-        snprintf(out, size, "%s", path);
-    } else {
-        snprintf(out, size, "%s/%s", cwd, path);
-    }
-}
-
 // The one line on standard error of a start-up that ended early after the log opened:
 // the reason, and where the log with the details is.
 void Say_Start_Failure(const char* reason) {
     char log_path[PATH_MAX + 64];
-    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    Platform_Absolute_Path(game_log_path, log_path, (int)sizeof log_path);
     fprintf(stderr, "Tavrelo: %s Details are in the log %s\n", reason, log_path);
 }
 
 void Say_Asset_Failure() {
     char asset[PATH_MAX + 64], reason[PATH_MAX + 128];
-    Absolute_Path(failed_asset ? failed_asset : "?", asset, sizeof asset);
+    Platform_Absolute_Path(failed_asset ? failed_asset : "?", asset, (int)sizeof asset);
     snprintf(reason, sizeof reason, "Can't open file: %s.", asset);
     Say_Start_Failure(reason);
 }
@@ -480,7 +502,7 @@ void Say_Asset_Failure() {
 // The log could not be opened (error is its errno): start-up ends with nothing logged.
 void Say_Log_Failure(const char* device_message, int error) {
     char log_path[PATH_MAX + 64];
-    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    Platform_Absolute_Path(game_log_path, log_path, (int)sizeof log_path);
     if (device_message) {
         fprintf(stderr, "Tavrelo: %s And can't write the log %s: %s.\n", device_message, log_path,
                 strerror(error));
@@ -600,6 +622,7 @@ int Game_Init() {
         return 0;
     }
     Write_Start_Line();
+    Write_Log_Notes();
     // Nobody could see or leave the intro without these devices: give up now.
     if (device_message) {
         Log_Write("\n%s", device_message);
@@ -634,6 +657,7 @@ int Game_Init() {
 }
 
 int Game_Frame() {
+    const int running = app.game_state == GAME_STATE_RUNNING;
     switch (app.game_state) {
     case GAME_STATE_START:
     case GAME_STATE_RESTART:
@@ -667,6 +691,9 @@ int Game_Frame() {
     default:   // DONE: nothing until the loop ends
         break;
     }
+    // A focus loss only pauses a running game: one while paused or inside a prompt
+    // (which waits for its answer anyway) is let go, not kept for the frame after it.
+    if (!running) Recording_Focus_Lost();
     return 1;
 }
 
@@ -674,7 +701,7 @@ void Game_Display_Lost(const char* what) {
     Log_Write("\nDisplay lost: %s.", what);
     Log_Close();
     char log_path[PATH_MAX + 64];
-    Absolute_Path(game_log_path, log_path, sizeof log_path);
+    Platform_Absolute_Path(game_log_path, log_path, (int)sizeof log_path);
     fprintf(stderr, "Tavrelo: The display was lost: %s. Details are in the log %s\n", what, log_path);
 }
 

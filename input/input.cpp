@@ -4,9 +4,11 @@
 
 #include <string.h>
 
+#include "display/recording.h"
 #include "platform/platform.h"
 
 KeyState key_state;
+int keyboard_polls = 0;
 void* input_object = nullptr;
 void* keyboard_device = nullptr;
 
@@ -30,8 +32,15 @@ int Keyboard_Poll() {
         memset(key_state, 0, sizeof key_state);
         return 0;
     }
+    keyboard_polls++;
+    // While a recording is shown at its pace, the player's own Esc ends it; every other
+    // key of the live keyboard is ignored.
+    if (Playback_Paced()) {
+        unsigned char live[256];
+        if (Platform_Keyboard_Read(live) && live[KEY_ESCAPE]) Playback_End();
+    }
     // A failed read keeps the previous snapshot; the next poll simply tries again.
-    return Platform_Keyboard_Read(key_state) ? 1 : 0;
+    return Recording_Keyboard_Poll(key_state) ? 1 : 0;
 }
 
 int Keyboard_Close() {

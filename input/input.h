@@ -7,12 +7,15 @@
 
 typedef unsigned char KeyState[256];
 extern KeyState key_state;
+// Keyboard_Poll calls with a device since the program started (the replay trace counts them).
+extern int keyboard_polls;
 
 // PC set-1 scan codes: the make code of each key, keys that send an E0 prefix at code +
 // 128 (Up = 200). Every key a standard PC keyboard has that the platform backends map;
 // the game reads Esc, 1 ... 0, Minus, W, R, Y, I, O, P, LCtrl, A, S, H, L, Z, B, N, LAlt,
 // Space, Pause and the arrows. Alt+Enter (either Alt, either Enter) and F11 belong to the
-// window: they switch between full screen and a window and never reach key_state.
+// window: they switch between full screen and a window and never reach key_state. In
+// the SDL backend F8, F9, F10 (mute and volume) and F12 (screenshot) are the window's too.
 enum {
     KEY_ESCAPE = 1, KEY_1 = 2, KEY_2 = 3, KEY_3 = 4, KEY_4 = 5, KEY_5 = 6, KEY_6 = 7,
     KEY_7 = 8, KEY_8 = 9, KEY_9 = 10, KEY_0 = 11, KEY_MINUS = 12, KEY_EQUALS = 13,

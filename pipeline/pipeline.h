@@ -85,12 +85,20 @@ struct MeshObject {
     MeshPoly polys[MESH_MAX_POLYS];
 };
 
-struct RenderPoly {
+// Laid out for the stages: what every stage after insertion reads and writes (state,
+// attr, color and the working vertices, 60 bytes) fills the record's first cache line;
+// the copies kept as inserted and the links, which no stage reads, fill the second.
+struct alignas(64) RenderPoly {
     int state;
     int attr;
     uint32_t color;
-    Vector4 src_verts[3];
     Vector4 verts[3];
+    Vector4 src_verts[3];
+    // The pool entries inserted after and before this one. The k-th insertion always
+    // fills pool[k], so these are the pool's neighbours, set once by
+    // Render_List_Commit and never rewritten: next of pool[k] is pool[k + 1] (null for
+    // the last slot), prev is pool[k - 1] (null for pool[0]). Entries at and beyond
+    // poly_count are not in use, whatever a link names.
     RenderPoly* next;
     RenderPoly* prev;
 };
@@ -165,7 +173,7 @@ void Reset_Mesh(MeshObject* obj);
 void Render_List_Reset(RenderList* list);
 // Touches every page of the list and of the depth sort's scratch space once (start-up
 // calls it), so that no frame of a long run faults in memory when its scene grows.
-// Empties the list.
+// Empties the list and links the pool entries to their neighbours.
 void Render_List_Commit(RenderList* list);
 int Render_List_Add_Poly(RenderList* list, const MeshPoly* poly);
 int Render_List_Add_Mesh(RenderList* list, MeshObject* obj, int use_model_verts, int prelit);

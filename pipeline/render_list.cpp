@@ -33,14 +33,6 @@ int Render_List_Add_Poly(RenderList* list, const MeshPoly* poly)
         dst->src_verts[k] = *v;
     }
 
-    dst->next = 0;
-    if (n == 0) {
-        dst->prev = 0;
-    } else {
-        dst->prev = &list->pool[n - 1];
-        list->pool[n - 1].next = dst;
-    }
-
     list->poly_count = n + 1;
     return 1;
 }

@@ -116,21 +116,30 @@ void Sort_By(RenderPoly** order, int count)
             src[j] = e;
         }
     } else {
-        // Least significant byte first; each pass is stable, so the whole sort is.
-        for (int shift = 0; shift < 32; shift += 8) {
-            int counts[256] = {0};
-            for (int i = 0; i < count; i++)
-                counts[(src[i].rank >> shift) & 0xFF]++;
-            if (counts[(src[0].rank >> shift) & 0xFF] == count)
+        // Least significant byte first; each pass is stable, so the whole sort is. The
+        // four bytes' counts come from one reading of the ranks.
+        static int counts[4][256];
+        memset(counts, 0, sizeof counts);
+        for (int i = 0; i < count; i++) {
+            uint32_t rank = src[i].rank;
+            counts[0][rank & 0xFF]++;
+            counts[1][(rank >> 8) & 0xFF]++;
+            counts[2][(rank >> 16) & 0xFF]++;
+            counts[3][rank >> 24]++;
+        }
+        for (int pass = 0; pass < 4; pass++) {
+            const int shift = pass * 8;
+            int* bucket = counts[pass];
+            if (bucket[(src[0].rank >> shift) & 0xFF] == count)
                 continue;   // every key shares this byte: the pass would change nothing
             int start = 0;
             for (int b = 0; b < 256; b++) {
-                int c = counts[b];
-                counts[b] = start;
+                int c = bucket[b];
+                bucket[b] = start;
                 start += c;
             }
             for (int i = 0; i < count; i++)
-                dst[counts[(src[i].rank >> shift) & 0xFF]++] = src[i];
+                dst[bucket[(src[i].rank >> shift) & 0xFF]++] = src[i];
             SortEntry* t = src;
             src = dst;
             dst = t;
@@ -145,6 +154,10 @@ void Sort_By(RenderPoly** order, int count)
 void Render_List_Commit(RenderList* list)
 {
     memset(list, 0, sizeof *list);
+    for (int k = 0; k < RENDER_LIST_MAX_POLYS; ++k) {
+        list->pool[k].prev = k > 0 ? &list->pool[k - 1] : 0;
+        list->pool[k].next = k + 1 < RENDER_LIST_MAX_POLYS ? &list->pool[k + 1] : 0;
+    }
     memset(sort_a, 0, sizeof sort_a);
     memset(sort_b, 0, sizeof sort_b);
 }

@@ -3,6 +3,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,4 +36,41 @@ FILE* Platform_File_Open(const char* path, int* why) {
     }
     if (why) *why = result;
     return stream;
+}
+
+void Platform_Absolute_Path(const char* path, char* out, int size) {
+    if (size <= 0) return;
+    out[0] = 0;
+    if (!path) return;
+    char cwd[PATH_MAX];
+    if (path[0] == '/' || !getcwd(cwd, sizeof cwd)) {
+        snprintf(out, (size_t)size, "%s", path);
+    } else {
+        snprintf(out, (size_t)size, "%s/%s", cwd, path);
+    }
+}
+
+int Platform_Make_Folders(const char* dir, int mode) {
+    char path[PATH_MAX];
+    int n = snprintf(path, sizeof path, "%s", dir ? dir : "");
+    if (n <= 0 || n >= (int)sizeof path) {
+        errno = n <= 0 ? ENOENT : ENAMETOOLONG;
+        return 0;
+    }
+    for (char* p = path + 1;; p++) {
+        if (*p == '/' || *p == 0) {
+            char c = *p;
+            *p = 0;
+            if (mkdir(path, (mode_t)mode) != 0 && errno != EEXIST) return 0;
+            if (c == 0) break;
+            *p = c;
+        }
+    }
+    struct stat st;
+    if (stat(path, &st) != 0) return 0;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return 0;
+    }
+    return 1;
 }

@@ -10,7 +10,10 @@
 //   platform/web/       the game in a web page (canvas, key events, Web Audio, canvas
 //                       text), built with emscripten.
 // The text renderer (platform/text.cpp) is shared by the first two; in the web build
-// the headless backend reads the native glyph cache instead (platform/web/).
+// the headless backend reads the native glyph cache instead (platform/web/). All three
+// share the player's settings with the output level and the focus
+// (platform/settings.cpp, controlled through platform/settings_control.h); the first
+// two share the pad's mapping onto keys (platform/pad.h).
 //
 // All calls come from the one game thread, except the audio mixer callback, which a
 // backend may run on its own thread between Platform_Audio_Lock/Unlock pairs.
@@ -41,6 +44,11 @@ void Platform_Request_Quit();
 // Waiting loops (prompts, the intro, sound waits) look at it so that closing the window
 // ends the game wherever it stands. Never cleared.
 int Platform_Quit_Pending();
+// 1 once for each time the window lost the keyboard focus (Alt+Tab, another window
+// raised) while pausing on a focus loss is on (platform/settings_control.h), 0 otherwise.
+// The running frame asks once, after presenting, and pauses the game as P would; the
+// other states ask too and let a loss they have no use for go.
+int Platform_Focus_Lost();
 
 // ---- Losing the window system -----------------------------------------------------
 // The window system can go away under a running game: its server ends (a crashed
@@ -67,6 +75,10 @@ const char* Platform_Display_Error();
 // Paced like a display: an image comes on screen at most once per refresh, so a call
 // may wait up to one refresh period (never longer) for the previous image's turn.
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format);
+// Shows the image of the latest Platform_Present again: the caller has changed nothing in
+// it since (a pause screen held still). Paced the same way; costs no conversion where the
+// screen still holds the picture. Returns 1 when shown, 0 when there is nothing to show.
+int Platform_Present_Again();
 void Platform_Display_Close();
 
 // ---- Keyboard ------------------------------------------------------------------
@@ -95,6 +107,11 @@ int Platform_Audio_Open(PlatformAudioMixer mixer);
 void Platform_Audio_Lock();
 void Platform_Audio_Unlock();
 void Platform_Audio_Close();
+// The level the mixer scales its output by: 0 (silent) ... PLATFORM_AUDIO_FULL_GAIN (as
+// mixed), from the master volume, the mute key and muting while the window has no
+// focus. The mixer reads it on the audio thread; it never touches the sounds' data.
+enum { PLATFORM_AUDIO_FULL_GAIN = 256 };
+int Platform_Audio_Gain();
 
 // ---- Text ------------------------------------------------------------------------
 // One rendered glyph: an 8-bit coverage map (0 transparent ... 255 solid).
@@ -103,6 +120,10 @@ struct PlatformGlyph {
     int width, height, pitch;   // coverage size and row stride in bytes
     int left, top;              // offset of the map from the pen position (top-left of the line)
     int advance;                // pen movement to the next glyph
+    // Different for every rasterisation in the process's life (a new font gives new
+    // numbers), so that what the engine derives from a map, such as pre-blended
+    // pixels, is known to belong to this map.
+    int version;
 };
 // Finds and opens the font once; 1 ready, 0 no font. Later calls return the first result.
 int Platform_Text_Open();

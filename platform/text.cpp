@@ -66,6 +66,7 @@ void Render_Glyph(unsigned char ch) {
     memset(g, 0, sizeof *g);
     text.cached[ch] = 1;
     text.renders++;
+    g->version = text.renders;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(text.font, ch, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         g->advance = advance;

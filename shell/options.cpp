@@ -4,14 +4,28 @@
 #include <string.h>
 
 #include "shell/paths.h"
+#include "shell/settings.h"
 
 #ifndef TAVRELO_VERSION
 #error "TAVRELO_VERSION comes from the build (the version in CMake's project())"
 #endif
 
+namespace {
+
+// "--record" or "--record=..." (the same for the other options that name a file).
+int Takes_File(const char* arg, const char* name) {
+    size_t n = strlen(name);
+    return strncmp(arg, name, n) == 0 && (arg[n] == 0 || arg[n] == '=');
+}
+
+}  // namespace
+
 int Options_Parse(int argc, char** argv, ShellOptions* out) {
-    out->windowed = 0;
+    out->windowed = -1;
     out->data_dir = nullptr;
+    out->record = nullptr;
+    out->play = nullptr;
+    out->trace = nullptr;
     out->bad = nullptr;
     out->problem = nullptr;
     for (int i = 1; i < argc; i++) {
@@ -30,11 +44,27 @@ int Options_Parse(int argc, char** argv, ShellOptions* out) {
                 return OPTIONS_BAD;
             }
             out->data_dir = dir;
+        } else if (Takes_File(arg, "--record") || Takes_File(arg, "--play") || Takes_File(arg, "--trace")) {
+            const char* name = arg[2] == 'r' ? "--record" : arg[2] == 'p' ? "--play" : "--trace";
+            size_t n = strlen(name);
+            const char* file = arg[n] == '=' ? arg + n + 1 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!file || !file[0]) {
+                out->bad = arg;
+                out->problem = "needs a file";
+                return OPTIONS_BAD;
+            }
+            const char** slot = arg[2] == 'r' ? &out->record : arg[2] == 'p' ? &out->play : &out->trace;
+            *slot = file;
         } else {
             out->bad = arg;
             out->problem = arg[0] == '-' ? "unknown option" : "unexpected argument";
             return OPTIONS_BAD;
         }
+    }
+    if (out->record && out->play) {
+        out->bad = "--play";
+        out->problem = "cannot go with --record";
+        return OPTIONS_BAD;
     }
     return OPTIONS_RUN;
 }
@@ -43,11 +73,15 @@ const char* Options_Version() { return TAVRELO_VERSION; }
 
 void Options_Print_Usage(FILE* out) {
     fputs("Usage: tavrelo [--window | --fullscreen] [--data DIR]\n"
+          "               [--record FILE | --play FILE] [--trace FILE]\n"
           "       tavrelo --help | --version\n"
           "\n"
-          "  --window       start in a 1024 x 768 window\n"
-          "  --fullscreen   start full screen (the default)\n"
+          "  --window       start in a 1024 x 768 window (this time, whatever the settings say)\n"
+          "  --fullscreen   start full screen (this time; full screen is the default)\n"
           "  --data DIR     read the game's data (VEKmesh/, VEKsound/) from DIR\n"
+          "  --record FILE  play as usual and record the game into FILE\n"
+          "  --play FILE    show a recorded game at its pace (Esc ends it)\n"
+          "  --trace FILE   write the game's trace, as tavrelo-replay does, into FILE\n"
           "  --help         show this help and exit\n"
           "  --version      show the version and exit\n",
           out);
@@ -62,7 +96,16 @@ void Options_Print_Help(FILE* out, const ShellPaths* paths) {
           "Keys: arrows drive and turn, Space goes faster, Left Ctrl jumps, Left Alt fires,\n"
           "P pauses, R restarts, H shows the help, Esc leaves (then Y); Alt+Enter or F11\n"
           "switches between full screen and a window. The help screen in the game lists\n"
-          "every key.\n"
+          "every key. F8 mutes the sound, F9 and F10 turn it down and up, F12 saves the\n"
+          "picture as a PNG. The game pauses when its window loses the focus.\n"
+          "\n"
+          "Gamepad: D-pad or left stick   drive and turn\n"
+          "         A (south)             jump; Y in the prompts\n"
+          "         B (east)              N in the prompts\n"
+          "         X (west)              fire a volley\n"
+          "         shoulders, triggers   go faster\n"
+          "         Start                 pause and resume\n"
+          "         Back                  Esc: leave (asks), start from the story screen\n"
           "\n",
           out);
     if (paths->data_dir[0]) {
@@ -73,4 +116,11 @@ void Options_Print_Help(FILE* out, const ShellPaths* paths) {
               out);
     }
     fprintf(out, "Log:  %s\n", paths->log_shown);
+    fprintf(out, "Screenshots: %s\n", paths->screenshot_dir[0] ? paths->screenshot_dir : "none (no home folder)");
+    fprintf(out, "\nSettings: %s\n", paths->settings_path[0] ? paths->settings_path : "none (no home folder)");
+    fputs("One \"key = value\" a line; a missing file or key means the default shown here:\n", out);
+    Settings_Print_Keys(out);
+    fputs("Alt+Enter, F11, F8, F9 and F10 keep their choice in the file; --window and\n"
+          "--fullscreen change this run only. Lines the game does not know are kept.\n",
+          out);
 }

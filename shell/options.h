@@ -1,5 +1,6 @@
-// The game's command line: start in a window or full screen, where the data is, and
-// the usual --help and --version. Parsing only; the entry point acts on the result.
+// The game's command line: start in a window or full screen (for this run, over the
+// settings file), where the data is, and the usual --help and --version. Parsing only;
+// the entry point acts on the result.
 #pragma once
 #include <stdio.h>
 
@@ -13,8 +14,12 @@ enum {
 };
 
 struct ShellOptions {
-    int windowed;           // 1: start in a 1024 x 768 window; 0: full screen (the default)
+    int windowed;           // 1: start in a 1024 x 768 window (--window); 0: full screen
+                            // (--fullscreen); -1: neither given, the settings decide
     const char* data_dir;   // the folder given with --data, as given; null when none
+    const char* record;     // --record FILE: the recording to write; null when none
+    const char* play;       // --play FILE: the recording to show; null when none
+    const char* trace;      // --trace FILE: the run's trace to write; null when none
     const char* bad;        // OPTIONS_BAD: the argument not understood
     const char* problem;    // OPTIONS_BAD: what is wrong with it
 };
@@ -28,5 +33,6 @@ const char* Options_Version();
 
 // The options in short (the text after a bad argument too).
 void Options_Print_Usage(FILE* out);
-// Usage, the keys in short, and where the data and the log are for this start.
+// Usage, the keys and the gamepad in short, where the data and the log are for this
+// start, and the settings file with its keys.
 void Options_Print_Help(FILE* out, const ShellPaths* paths);

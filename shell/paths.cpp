@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
+
 #ifndef TAVRELO_BIN_TO_DATA
 #error "TAVRELO_BIN_TO_DATA comes from the build: the data folder seen from the program's folder"
 #endif
@@ -16,6 +18,7 @@
 namespace {
 
 const char* const LOG_NAME = "Tavrelo.err";
+const char* const SETTINGS_NAME = "settings.ini";
 
 // "a/b" into out (PATHS_SIZE bytes); 0 when it does not fit (out is then empty).
 int Join(char* out, const char* a, const char* b) {
@@ -49,35 +52,83 @@ void Set_Folder(char* out, const char* dir) {
     Copy(out, realpath(dir, real) ? real : dir);
 }
 
-// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else
-// ~/.local/state. Empty when there is no home either.
-void State_Home(char* out) {
+// The user's home: $HOME, else the password database's; empty when there is none.
+void Home(char* out) {
     out[0] = 0;
-    const char* xdg = getenv("XDG_STATE_HOME");
-    if (xdg && xdg[0] == '/') {
-        Copy(out, xdg);
-        return;
-    }
     const char* home = getenv("HOME");
     if (!home || !home[0]) {
         const struct passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    if (home && home[0]) Join(out, home, ".local/state");
+    if (home && home[0]) Copy(out, home);
 }
 
-// mkdir -p, private to the user as the state folder should be.
-void Make_Folders(const char* dir) {
+// One of the user's folders: the environment's variable when it is an absolute path,
+// else below_home in the home. Empty when there is no home either.
+void Xdg_Folder(const char* variable, const char* below_home, char* out) {
+    out[0] = 0;
+    const char* xdg = getenv(variable);
+    if (xdg && xdg[0] == '/') {
+        Copy(out, xdg);
+        return;
+    }
+    char home[PATHS_SIZE];
+    Home(home);
+    if (home[0]) Join(out, home, below_home);
+}
+
+// The value of XDG_PICTURES_DIR in user-dirs.dirs: "$HOME/..." or an absolute path in
+// double quotes, with backslash escapes. Empty when the file does not name it.
+void User_Dirs_Pictures(const char* config, const char* home, char* out) {
+    out[0] = 0;
     char path[PATHS_SIZE];
-    if (!Copy(path, dir)) return;
-    for (char* p = path + 1;; p++) {
-        if (*p == '/' || *p == 0) {
-            char c = *p;
-            *p = 0;
-            if (mkdir(path, 0700) != 0 && errno != EEXIST) return;
-            if (c == 0) return;
-            *p = c;
+    if (!config[0] || !Join(path, config, "user-dirs.dirs")) return;
+    FILE* f = Platform_File_Open(path, nullptr);
+    if (!f) return;
+    char line[PATHS_SIZE + 64];
+    const char* const NAME = "XDG_PICTURES_DIR=\"";
+    while (fgets(line, sizeof line, f)) {
+        const char* p = line;
+        while (*p == ' ' || *p == '\t') p++;
+        if (strncmp(p, NAME, strlen(NAME)) != 0) continue;
+        p += strlen(NAME);
+        char value[PATHS_SIZE];
+        int n = 0;
+        for (; *p && *p != '"' && n < PATHS_SIZE - 1; p++) {
+            if (*p == '\\' && p[1]) p++;
+            value[n++] = *p;
         }
+        value[n] = 0;
+        if (*p != '"') continue;   // not closed: not a value
+        if (strncmp(value, "$HOME", 5) == 0 && (value[5] == '/' || value[5] == 0)) {
+            int length = home[0] ? snprintf(out, PATHS_SIZE, "%s%s", home, value + 5) : 0;
+            if (length < 0 || length >= PATHS_SIZE) out[0] = 0;
+        } else if (value[0] == '/') {
+            Copy(out, value);
+        }
+    }
+    fclose(f);
+}
+
+// Where screenshots go: Tavrelo/ in the user's pictures folder when there is one (from
+// the environment's XDG_PICTURES_DIR, else user-dirs.dirs; a folder that does not
+// exist, or the home itself, which marks it unset, counts as none), else the state
+// folder's tavrelo/.
+void Screenshot_Folder(const char* config, const char* state, char* out) {
+    out[0] = 0;
+    char home[PATHS_SIZE], pictures[PATHS_SIZE] = "";
+    Home(home);
+    const char* xdg = getenv("XDG_PICTURES_DIR");
+    if (xdg && xdg[0] == '/') {
+        Copy(pictures, xdg);
+    } else {
+        User_Dirs_Pictures(config, home, pictures);
+    }
+    struct stat st;
+    if (pictures[0] && stat(pictures, &st) == 0 && S_ISDIR(st.st_mode) && !(home[0] && Same_Folder(pictures, home))) {
+        Join(out, pictures, "Tavrelo");
+    } else if (state[0]) {
+        Join(out, state, "tavrelo");
     }
 }
 
@@ -111,13 +162,17 @@ void Paths_Resolve(const char* data_option, const char* exe_path, ShellPaths* ou
     }
     out->data_is_working_dir = out->data_dir[0] && Same_Folder(out->data_dir, cwd);
 
+    char config[PATHS_SIZE], state[PATHS_SIZE], folder[PATHS_SIZE];
+    Xdg_Folder("XDG_CONFIG_HOME", ".config", config);
+    Xdg_Folder("XDG_STATE_HOME", ".local/state", state);
+    if (config[0] && Join(folder, config, "tavrelo")) Join(out->settings_path, folder, SETTINGS_NAME);
+    Screenshot_Folder(config, state, out->screenshot_dir);
+
     if (out->data_is_working_dir) {
         Copy(out->log_path, LOG_NAME);   // exactly as the game has always opened it
         Join(out->log_shown, cwd, LOG_NAME);
         return;
     }
-    char state[PATHS_SIZE], folder[PATHS_SIZE];
-    State_Home(state);
     if (state[0] && Join(folder, state, "tavrelo") && Join(out->log_path, folder, LOG_NAME)) {
         Copy(out->log_shown, out->log_path);
         return;
@@ -144,7 +199,8 @@ int Paths_Enter_Data(const ShellPaths* paths) {
     char folder[PATHS_SIZE];
     if (Copy(folder, paths->log_path) && strrchr(folder, '/')) {
         *strrchr(folder, '/') = 0;
-        Make_Folders(folder);
+        Platform_Make_Folders(folder, 0700);
     }
     return 1;
 }
+

@@ -19,6 +19,13 @@ struct ShellPaths {
     int data_is_working_dir;      // 1: the working folder is the data folder
     char log_path[PATHS_SIZE];    // what the log is opened as: "Tavrelo.err", or absolute
     char log_shown[PATHS_SIZE];   // the log's absolute path, for messages
+    // The player's settings file: $XDG_CONFIG_HOME/tavrelo/settings.ini (~/.config/...
+    // when that is not set); empty when there is no home.
+    char settings_path[PATHS_SIZE];
+    // Where screenshots go: Tavrelo/ in the pictures folder ($XDG_PICTURES_DIR, from the
+    // environment or user-dirs.dirs, when that folder exists), else tavrelo/ in the
+    // state folder; empty when there is no home.
+    char screenshot_dir[PATHS_SIZE];
 };
 
 // 1 when dir holds the folders VEKmesh/ and VEKsound/.
@@ -27,7 +34,8 @@ int Paths_Holds_Data(const char* dir);
 // Decides the data folder and the log for this start. data_option: the folder given
 // with --data (relative to the working folder), or null. exe_path: the program's own
 // absolute path, or null when unknown. Reads the working folder and the environment
-// (XDG_STATE_HOME, HOME); changes nothing.
+// (XDG_STATE_HOME, XDG_CONFIG_HOME, XDG_PICTURES_DIR, HOME) and user-dirs.dirs; changes
+// nothing.
 void Paths_Resolve(const char* data_option, const char* exe_path, ShellPaths* out);
 
 // The running program's absolute path into out; 0 when it cannot be had.
@@ -37,3 +45,4 @@ int Paths_Executable(char* out, int size);
 // lives elsewhere. Returns 1, or 0 when the data folder cannot be entered (errno says
 // why; nothing is created then). Does nothing when the working folder is the data folder.
 int Paths_Enter_Data(const ShellPaths* paths);
+

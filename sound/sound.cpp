@@ -19,9 +19,11 @@
 
 SoundSlot sound_slots[SOUND_SLOT_COUNT];
 SoundBuffer sound_buffers[SOUND_SLOT_COUNT];
-SoundDevice sound_device = {0, 0, 0, 0};
+SoundDevice sound_device = {0, 0, 0, 0, 0};
 
 namespace {
+
+int status_on_clock = 0;   // the choice Sound_Keep_Status_On_Clock made for the next open
 
 enum { MIX_CHUNK = 512 };
 int mix_acc[MIX_CHUNK];   // one chunk of the mix, as signed sums around 0
@@ -46,8 +48,8 @@ void Advance_Voice(SoundBuffer* b, uint64_t n) {
 // Silent output: catch the voices up with the clock. Called once at the top of every
 // public call that starts, stops, frees or queries a sound.
 void Advance_Silent() {
-    if (!sound_device.open || sound_device.real) return;
-    uint32_t now = Platform_Ticks();
+    if (!sound_device.open || (sound_device.real && !sound_device.clock_status)) return;
+    uint32_t now = Clock_Now();
     uint64_t owed = (uint64_t)(uint32_t)(now - sound_device.last_ticks) * PLATFORM_AUDIO_RATE +
                     sound_device.carry;
     sound_device.last_ticks = now;
@@ -67,6 +69,8 @@ void Stop_Slot(int id) {
     b->playing = 0;
     b->looping = 0;
     b->position = 0;
+    b->mix_playing = 0;
+    b->mix_position = 0;
     Platform_Audio_Unlock();
 }
 
@@ -79,6 +83,8 @@ void Release_Buffer(SoundBuffer* b) {
     b->position = 0;
     b->playing = 0;
     b->looping = 0;
+    b->mix_playing = 0;
+    b->mix_position = 0;
     Platform_Audio_Unlock();
     free(samples);
 }
@@ -240,8 +246,9 @@ int Sound_Open() {
         memset(sound_slots, 0, sizeof sound_slots);
         memset(sound_buffers, 0, sizeof sound_buffers);
         sound_device.real = Platform_Audio_Open(Sound_Mix) == 1;
+        sound_device.clock_status = status_on_clock;
         sound_device.open = 1;
-        sound_device.last_ticks = Platform_Ticks();
+        sound_device.last_ticks = Clock_Now();
         sound_device.carry = 0;
     }
     for (int i = 0; i < SOUND_SLOT_COUNT; i++) {
@@ -327,6 +334,8 @@ int Sound_Load_Wav_Stream(FILE* stream, const char* name, int control_flags) {
     return id;
 }
 
+void Sound_Keep_Status_On_Clock(int on) { status_on_clock = on ? 1 : 0; }
+
 static SoundObserver sound_observer = nullptr;
 
 void Sound_Set_Observer(SoundObserver observer) { sound_observer = observer; }
@@ -344,6 +353,8 @@ int Sound_Play(int id, int play_flags, int volume, int frequency, int pan) {
     b->position = 0;   // playing a playing sound starts it again
     b->looping = (play_flags & SOUND_PLAY_LOOPING) ? 1 : 0;
     b->playing = 1;
+    b->mix_position = 0;
+    b->mix_playing = 1;
     Platform_Audio_Unlock();
     return 1;
 }
@@ -403,31 +414,46 @@ int Sound_Close() {
 // ---- Mixer -------------------------------------------------------------------------
 
 void Sound_Mix(unsigned char* out, int count) {
+    // The master volume scales the finished mix on its way out; at full level the
+    // output is the mix itself, sample for sample.
+    const int gain = Platform_Audio_Gain();
     while (count > 0) {
         int n = count < MIX_CHUNK ? count : MIX_CHUNK;
         memset(mix_acc, 0, (size_t)n * sizeof mix_acc[0]);
+        // The voices' own place, or the mixer's while the status follows the clock.
+        const int own = sound_device.clock_status;
         for (int i = 0; i < SOUND_SLOT_COUNT; i++) {
             SoundBuffer* b = sound_slots[i].buffer;
-            if (!b || !b->playing || !b->samples) continue;
+            if (!b || !b->samples) continue;
+            int& playing = own ? b->mix_playing : b->playing;
+            int& position = own ? b->mix_position : b->position;
             int done = 0;
-            while (done < n && b->playing) {
-                int run = b->length - b->position;
+            while (done < n && playing) {
+                int run = b->length - position;
                 if (run > n - done) run = n - done;
-                const unsigned char* src = b->samples + b->position;
+                const unsigned char* src = b->samples + position;
                 int* acc = mix_acc + done;
                 for (int k = run; k > 0; k--) *acc++ += *src++ - 128;
-                b->position += run;
+                position += run;
                 done += run;
-                if (b->position >= b->length) {
-                    b->position = 0;
-                    if (!b->looping) b->playing = 0;
+                if (position >= b->length) {
+                    position = 0;
+                    if (!b->looping) playing = 0;
                 }
             }
         }
         const int* acc = mix_acc;
-        for (int k = n; k > 0; k--) {
-            int v = *acc++ + 128;
-            *out++ = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+        if (gain == PLATFORM_AUDIO_FULL_GAIN) {
+            for (int k = n; k > 0; k--) {
+                int v = *acc++ + 128;
+                *out++ = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        } else {
+            for (int k = n; k > 0; k--) {
+                int v = *acc++;
+                v = v < -128 ? -128 : v > 127 ? 127 : v;
+                *out++ = (unsigned char)(128 + v * gain / PLATFORM_AUDIO_FULL_GAIN);
+            }
         }
         count -= n;
     }

@@ -37,6 +37,10 @@ struct SoundBuffer {
     int position;     // next sample to play
     int playing;      // 1 while sounding
     int looping;      // 1 when it repeats until stopped
+    // With the status kept on the clock (below), the mixer's own place in the sound: the
+    // device plays on from here while position and playing follow the clock.
+    int mix_position;
+    int mix_playing;
 };
 
 extern SoundBuffer sound_buffers[SOUND_SLOT_COUNT];   // the pool behind SoundSlot.buffer, by slot
@@ -56,11 +60,19 @@ extern SoundSlot sound_slots[SOUND_SLOT_COUNT];
 struct SoundDevice {
     int open;              // 1 while sounds can be created
     int real;              // 1: the platform pulls Sound_Mix on its own thread;
-                           // 0: silent output, voices advanced on Platform_Ticks
+                           // 0: silent output, voices advanced on the game's clock
+    int clock_status;      // 1: the status follows the game's clock, also with a device
     uint32_t last_ticks;   // silent output: tick of the last advance
     uint32_t carry;        // silent output: sample time owed below one sample, in 1/1000
 };
 extern SoundDevice sound_device;
+
+// Before Sound_Open: 1 keeps every sound's status on the game's clock readings (Clock_Now),
+// as the silent output does, even when a device plays the sounds. A recording of live play
+// then holds everything the status depends on, and its playback finds each sound ending
+// exactly when it did live (a device's buffering may let the last 20 ms or so be heard
+// after the status cleared). 0, the default: the status follows the device.
+void Sound_Keep_Status_On_Clock(int on);
 
 // Largest data chunk Sound_Load_Wav accepts (about 25 minutes at 11025 Hz); a larger
 // declared size is refused before anything is allocated. A file may hold other chunks
@@ -88,8 +100,8 @@ int Sound_Status(int id);
 int Sound_Close();
 
 // The mixer: fills count samples from every playing voice (unsigned 8-bit around 128,
-// summed and clamped) and moves the voices on. The platform's audio thread calls it
-// while it holds Platform_Audio_Lock.
+// summed and clamped, then scaled by the platform's output level) and moves the voices
+// on. The platform's audio thread calls it while it holds Platform_Audio_Lock.
 void Sound_Mix(unsigned char* out, int count);
 
 // Tools that record a run (the replay tool) watch every Sound_Play and Sound_Stop call

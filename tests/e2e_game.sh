@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real game binary on virtual X displays, driven with xdotool and
 # looked at through screenshots:
-#   1. 1024x768 at depth 24: leave the intro with Esc, drive with the arrow keys and check
-#      the sky and ground colours, the green status text and that polygons were drawn; a
-#      100 ms tap of P pauses, the pause screen holds still and costs little processor
-#      time, a second press resumes; then Esc and Y, and the exit status and the log's
-#      closing line.
+#   1. 1024x768 at depth 24, recorded with its own trace: leave the intro with Esc, drive
+#      with the arrow keys and check the sky and ground colours, the green status text and
+#      that polygons were drawn; a 100 ms tap of P pauses, the pause screen holds still and
+#      costs little processor time; F12 writes a PNG equal to the picture on the screen; F9
+#      lowers the volume, shows it over the picture for about a second and keeps it in the
+#      settings file (whose other lines stay, and whose malformed line the log names); a
+#      second press of P resumes; losing the focus (xdotool) pauses, getting it back does
+#      not resume, P does; a volley, a jump, a toggle and the restart prompt answered N;
+#      then Esc and Y, and the exit status and the log's closing line. The replay tool
+#      plays the recording back to the very same trace, and --play shows it again in the
+#      window up to the replay tool's last picture.
 #   2. 1280x1024 at depth 16: the picture shows (letterboxed); Alt+Enter switches to a
-#      1024x768 window and F11 back to full screen; a termination signal ends the game
-#      through its shutdown.
+#      1024x768 window without firing (the game's own trace shows no volley) and F11 back
+#      to full screen; a termination signal ends the game through its shutdown.
 #   3. 1024x768 at depth 30: the picture shows; a hang-up ends the game the same way.
 #   4. The display lost while the game runs: the X server killed, the game's connection
 #      killed (xdotool windowkill, as xkill does) and its window destroyed (xdotool
@@ -56,6 +62,9 @@ ln -s "$build/VEKmesh" "$work/VEKmesh"
 ln -s "$build/VEKsound" "$work/VEKsound"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+# The player's folders, private to the run: settings, screenshots, state.
+mkdir -p "$work/config/tavrelo" "$work/pictures" "$work/state"
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" XDG_STATE_HOME="$work/state"
 cd "$work" || exit 1
 
 # ---- Displays, the game and what the screen shows ----------------------------------
@@ -152,9 +161,10 @@ wait_for_pixel() {
     return 1
 }
 
+# start_game [OPTION...]: the game with its options (a recording, a trace).
 start_game() {
     rm -f "$work/Tavrelo.err"
-    SDL_AUDIODRIVER=dummy "$game" >"$work/game.out" 2>&1 &
+    SDL_AUDIODRIVER=dummy "$game" "$@" >"$work/game.out" 2>&1 &
     game_pid=$!
 }
 
@@ -201,10 +211,12 @@ cpu_percent() {
     echo $(( (t1 - t0) * 100 / (hz * $1) ))
 }
 
-# ---- 1. Playing, pausing and leaving at 1024x768x24 -----------------------------------
+# ---- 1. Playing, pausing and leaving at 1024x768x24, recorded -------------------------
+settings=$work/config/tavrelo/settings.ini
+printf 'volume = 90\nthis line is wrong\nfuture_key = 7\n' >"$settings"
 start_x 1024x768x24
 fit_picture
-start_game
+start_game --record "$work/live.rec" --trace "$work/live.trace"
 leave_intro "depth 24"
 key Up 0.8
 key Left 0.3
@@ -242,10 +254,65 @@ changed=$(compare -metric AE "$work/pause1.png" "$work/pause2.png" null: 2>&1)
 cpu=$(cpu_percent 5)
 [ "$cpu" -lt 10 ] || fail "paused, the game takes $cpu % of a core"
 [ "$(prompt_pixels)" -gt 50 ] || fail "the pause ended by itself"
+
+# F12: the picture shown, as a PNG in the pictures folder, named in the log.
+key F12 0.05
+png=
+for _ in $(seq 50); do
+    png=$(ls "$work/pictures/Tavrelo/"*.png 2>/dev/null | head -n1)
+    [ -n "$png" ] && break
+    sleep 0.1
+done
+[ -n "$png" ] || fail "F12 wrote no PNG into $work/pictures/Tavrelo"
+screenshot
+differ=$(compare -metric AE "$png" "$shot" null: 2>&1)
+[ "$differ" = 0 ] || fail "the screenshot differs from the screen in $differ pixels"
+grep -qF "Screenshot written: $png" "$work/Tavrelo.err" || fail "the log does not name $png"
+# F9: the volume a step down, shown over the picture for about a second, kept in the
+# settings file with the lines the game does not know.
+key F9 0.05
+sleep 0.3
+screenshot
+differ=$(compare -metric AE "$png" "$shot" null: 2>&1)
+[ "$differ" -gt 100 ] || fail "no volume notice on the screen after F9 ($differ pixels differ)"
+sleep 1.5
+screenshot
+differ=$(compare -metric AE "$png" "$shot" null: 2>&1)
+[ "$differ" = 0 ] || fail "the volume notice stays on the screen ($differ pixels differ)"
+grep -qx "volume = 80" "$settings" || fail "the settings file lacks the new volume: $(cat "$settings")"
+grep -qx "future_key = 7" "$settings" && grep -qx "this line is wrong" "$settings" ||
+    fail "the settings file lost lines the game does not know: $(cat "$settings")"
+grep -q "line 2 skipped" "$work/Tavrelo.err" || fail "the log does not name the malformed settings line"
 # A second press resumes.
 key p 0.25
 sleep 0.5
 [ "$(prompt_pixels)" -lt 20 ] || fail "a second press of P did not resume"
+
+# Losing the focus pauses the game; getting it back leaves it paused until P.
+window=$(xdotool search --name "Tavrelo" | head -n1)
+root=$(xwininfo -root | awk '/Window id/ {print $4}')
+[ -n "$window" ] && [ -n "$root" ] || fail "no game window to take the focus from"
+xdotool windowfocus "$root"
+sleep 0.5
+[ "$(prompt_pixels)" -gt 50 ] || fail "losing the focus did not pause the game"
+xdotool windowfocus "$window"
+sleep 0.5
+[ "$(prompt_pixels)" -gt 50 ] || fail "the pause ended when the focus came back"
+key p 0.4
+sleep 0.5
+[ "$(prompt_pixels)" -lt 20 ] || fail "P did not resume after the focus came back"
+
+# A volley, a jump, a toggle, and the restart prompt answered N, for the recording.
+key alt 0.1
+sleep 0.2
+key ctrl 0.1
+sleep 0.2
+key w 0.1
+sleep 0.3
+key r 0.1
+sleep 0.3
+key n 0.1
+sleep 0.3
 
 # Leave: Esc opens the exit prompt, Y answers it; the farewell plays, then the game ends.
 key Escape 0.15
@@ -255,13 +322,38 @@ wait_game_end
 [ -n "$status" ] || fail "the game did not end after Esc and Y"
 [ "$status" -eq 0 ] || fail "exit status $status"
 log_closed || fail "the log does not end with its closing line"
+echo "ok: depth 24: $green green status pixels, $covered pixels of polygons; paused at $cpu % of a core;" \
+    "F12 wrote $(basename "$png"), equal to the screen; F9 shown and kept; a focus loss paused"
+
+# The recording replays to the live game's own trace, byte for byte, and the replay
+# tool's last picture is the exit prompt the game showed.
+for what in '"volley_state":1' '"jump_state":1' '"game_state":9,' '"game_state":2,' '"game_state":6,'; do
+    grep -q "$what" "$work/live.trace" || fail "the recorded game never had $what"
+done
+(cd "$work" && "$build/tavrelo-replay" "$work/live.rec" --trace "$work/replay.trace" --shots "$work/replay-shots") \
+    >"$work/replay.out" 2>&1 || fail "the replay tool refused the recording: $(cat "$work/replay.out")"
+cmp -s "$work/live.trace" "$work/replay.trace" || fail "the replayed trace differs from the live one"
+last_picture=$(ls "$work/replay-shots" | tail -n1)
+# Shown again in the window at its pace, the game reaches the same picture.
+start_game --play "$work/live.rec"
+shown=0
+for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    screenshot "$work/played.png" &&
+        [ "$(compare -metric AE "$work/played.png" "$work/replay-shots/$last_picture" null: 2>&1)" = 0 ] &&
+        { shown=1; break; }
+    sleep 0.1
+done
+[ "$shown" = 1 ] || fail "--play never showed the replay tool's last picture"
+wait_game_end
+[ "$status" = 0 ] || fail "--play ended with status '$status'"
 stop_x
-echo "ok: depth 24: $green green status pixels, $covered pixels of polygons; paused at $cpu % of a core"
+echo "ok: recorded $(wc -l <"$work/live.rec") readings; replayed to the same trace; --play showed the same last picture"
 
 # ---- 2. Depth 16, letterboxed on 1280x1024, Alt+Enter and F11 --------------------------
 start_x 1280x1024x16
 fit_picture
-start_game
+start_game --trace "$work/alt_enter.trace"
 leave_intro "depth 16"
 [ "$(ground_shows)" = 1 ] || fail "depth 16: no ground"
 window=$(xdotool search --name "Tavrelo" | head -n1)
@@ -273,6 +365,8 @@ sleep 0.15
 xdotool keyup Return keyup alt
 sleep 0.5
 [ "$(geometry)" = 1024x768 ] || fail "Alt+Enter left the window at $(geometry)"
+# Left Alt is the fire key, but Alt+Enter fires nothing: no volley, no fire sound (slot 3).
+grep -q '"volley_state":1\|\["play",3,' "$work/alt_enter.trace" && fail "Alt+Enter fired a volley"
 key F11 0.1
 sleep 0.5
 [ "$(geometry)" = 1280x1024 ] || fail "F11 left the window at $(geometry)"

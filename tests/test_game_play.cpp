@@ -68,6 +68,22 @@ TEST_F(GamePlay, FirstCallResetsTheGameAndTheSecondDrawsItWithTheHelpOverlay) {
     EXPECT_EQ(Count_Pixels(WHITE_565, 0, 50, 900, 380), 0) << "help switched off";
 }
 
+TEST_F(GamePlay, EveryFrameRepaintsTheWholeImageIncludingTheLastColumnAndRow) {
+    Start_Playing();
+    // Whatever the drawing image held before (here a colour nothing in the game uses)
+    // is gone after the frame: sky and ground, and black in the column and row they
+    // leave out.
+    const uint16_t STALE = 0x1234;
+    for (int y = 0; y < back_surface->height; y++) {
+        uint16_t* row = back_surface->pixels + y * (back_surface->pitch / 2);
+        for (int x = 0; x < back_surface->width; x++) row[x] = STALE;
+    }
+    Game_Frame();
+    EXPECT_EQ(Count_Pixels(STALE, 0, 0, 1024, 768), 0);
+    EXPECT_GT(Count_Pixels(0, 1023, 0, 1024, 768), 700) << "the last column is black";
+    EXPECT_GT(Count_Pixels(0, 0, 767, 1024, 768), 900) << "the last row is black";
+}
+
 TEST_F(GamePlay, StatusLinesShowPositionSwitchesAndSevenDigitCounts) {
     Start_Playing();
     int previous_polys = triangle_calls;

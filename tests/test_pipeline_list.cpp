@@ -96,11 +96,6 @@ TEST_F(RenderListTest, AddPolyCopiesAndLinks)
     EXPECT_TRUE(Same_Bits(&p->verts[2], &verts[2], sizeof(Vector4)));
     EXPECT_TRUE(Same_Bits(p->src_verts, p->verts, sizeof p->verts));
     for (int k = 0; k < 3; ++k) EXPECT_EQ(list.order[k], &list.pool[k]);
-    EXPECT_EQ(list.pool[0].prev, nullptr);
-    EXPECT_EQ(list.pool[0].next, &list.pool[1]);
-    EXPECT_EQ(list.pool[1].prev, &list.pool[0]);
-    EXPECT_EQ(list.pool[1].next, &list.pool[2]);
-    EXPECT_EQ(list.pool[2].next, nullptr);
 
     // Copies are independent of each other and of the source.
     list.pool[0].verts[0].x = 99;
@@ -111,6 +106,28 @@ TEST_F(RenderListTest, AddPolyCopiesAndLinks)
     Render_List_Reset(&list);
     EXPECT_EQ(list.poly_count, 0);
     EXPECT_EQ(list.pool[1].color, 0xABCD1234u);
+}
+
+// The links name each pool entry's neighbours from start-up on; filling and emptying
+// the list never rewrites them.
+TEST_F(RenderListTest, CommitEmptiesTheListAndLinksThePoolOnce)
+{
+    Vector4 verts[3] = {{1, 2, 3, 1}, {4, 5, 6, 1}, {7, 8, 9, 1}};
+    MeshPoly poly = {POLY_STATE_ACTIVE, 0, 7, verts, {0, 1, 2}};
+    ASSERT_EQ(Render_List_Add_Poly(&list, &poly), 1);
+    Render_List_Commit(&list);
+    EXPECT_EQ(list.poly_count, 0);
+    for (int round = 0; round < 2; ++round) {
+        for (int k : {0, 1, 2, 1000, RENDER_LIST_MAX_POLYS - 1}) {
+            EXPECT_EQ(list.pool[k].prev, k > 0 ? &list.pool[k - 1] : nullptr) << k;
+            EXPECT_EQ(list.pool[k].next, k + 1 < RENDER_LIST_MAX_POLYS ? &list.pool[k + 1] : nullptr) << k;
+        }
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(Render_List_Add_Poly(&list, &poly), 1);
+        Render_List_Reset(&list);
+    }
+    // Each record starts a cache line, and the stages' fields share its first one.
+    EXPECT_EQ((uintptr_t)&list.pool[0] % 64, 0u);
+    EXPECT_LE((uintptr_t)(&list.pool[0].verts[3]) - (uintptr_t)&list.pool[0], 64u);
 }
 
 TEST_F(RenderListTest, FullListRefusesFurtherPolygons)

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -290,6 +291,141 @@ TEST_F(Canvas, RandomAndExtremeTrianglesStayInsideClip)
     }
     // Something was drawn at all, so the check above had something to check.
     EXPECT_GT(Painted(), 0);
+}
+
+// The rasteriser exactly as its steps are written, one plain operation at a time: float
+// edges stepped row by row, the split point in double, the clipping loop for every row
+// (on rows whose corners are all inside it paints what the fast loop paints, drift
+// kept inside the clip rectangle included). Coordinates given to it stay far inside
+// the int range, so its plain conversions are exact.
+void Reference_Half(int y1, int y3, float left, float right, float slope_left, float slope_right,
+                    uint16_t* pixels, int pitch)
+{
+    if (y1 < clip_min_y) {
+        double d = (double)clip_min_y - (double)y1;
+        left = (float)((double)left + d * (double)slope_left);
+        right = (float)((double)right + d * (double)slope_right);
+        y1 = clip_min_y;
+    }
+    if (y3 > clip_max_y) y3 = clip_max_y;
+    for (int y = y1; y <= y3; y++) {
+        int a = (int)left, b = (int)right;
+        left += slope_left;
+        right += slope_right;
+        if (a < clip_min_x) {
+            a = clip_min_x;
+            if (b < clip_min_x) continue;
+        }
+        if (b > clip_max_x) {
+            b = clip_max_x;
+            if (a > clip_max_x) continue;
+        }
+        for (int x = a; x <= b; x++) pixels[(ptrdiff_t)y * (pitch >> 1) + x] = COLOR;
+    }
+}
+
+void Reference_Flat_Top(int x1, int y1, int x2, int x3, int y3, uint16_t* pixels, int pitch)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    float height = (float)(y3 - y1);
+    Reference_Half(y1, y3, (float)x1, (float)x2, (float)(x3 - x1) / height, (float)(x3 - x2) / height,
+                   pixels, pitch);
+}
+
+void Reference_Flat_Bottom(int x1, int y1, int x2, int x3, int y3, uint16_t* pixels, int pitch)
+{
+    if (x3 < x2) std::swap(x2, x3);
+    float height = (float)(y3 - y1);
+    Reference_Half(y1, y3, (float)x1, (float)x1, (float)(x2 - x1) / height, (float)(x3 - x1) / height,
+                   pixels, pitch);
+}
+
+void Reference_Triangle(int x1, int y1, int x2, int y2, int x3, int y3, uint16_t* pixels, int pitch)
+{
+    if ((x1 == x2 && x2 == x3) || (y1 == y2 && y2 == y3)) return;
+    if (y2 < y1) { std::swap(x1, x2); std::swap(y1, y2); }
+    if (y3 < y1) { std::swap(x1, x3); std::swap(y1, y3); }
+    if (y3 < y2) { std::swap(x2, x3); std::swap(y2, y3); }
+    if (y3 < clip_min_y || y1 > clip_max_y || (x1 < clip_min_x && x2 < clip_min_x && x3 < clip_min_x) ||
+        (x1 > clip_max_x && x2 > clip_max_x && x3 > clip_max_x)) {
+        return;
+    }
+    if (y1 == y2) {
+        Reference_Flat_Top(x1, y1, x2, x3, y3, pixels, pitch);
+    } else if (y2 == y3) {
+        Reference_Flat_Bottom(x1, y1, x2, x3, y3, pixels, pitch);
+    } else {
+        double q = (double)(y2 - y1) * (double)(x3 - x1) / (double)(y3 - y1);
+        int xs = x1 + (int)(q + 0.5);
+        Reference_Flat_Bottom(x1, y1, xs, x2, y2, pixels, pitch);
+        Reference_Flat_Top(x2, y2, xs, x3, y3, pixels, pitch);
+    }
+}
+
+// Triangles from a pixel to far past the image, inside and across every clip edge and
+// with every kind of tie between the rows, paint exactly the reference's pixels; and so
+// do the two halves when called on their own.
+TEST_F(Canvas, TrianglesPaintExactlyTheReferencePixels)
+{
+    std::vector<uint16_t> drawn;
+    std::mt19937 rng(2024);
+    const int spans[] = {3, 9, 40, 130, 3000};   // vertices within this many pixels of a centre
+    for (int i = 0; i < 6000; i++) {
+        Clip((int)(rng() % 9), (int)(rng() % 9), width - 1 - (int)(rng() % 9), height - 1 - (int)(rng() % 9));
+        int span = spans[rng() % 5];
+        int cx = (int)(rng() % (width + 20)) - 10, cy = (int)(rng() % (height + 20)) - 10;
+        int c[6];
+        for (int k = 0; k < 6; k++) c[k] = (k % 2 ? cy : cx) + (int)(rng() % (2 * span + 1)) - span;
+        // Ties between rows and between columns, as the meshes give them.
+        if (rng() % 4 == 0) c[3] = c[1];
+        if (rng() % 4 == 0) c[5] = c[3];
+        if (rng() % 8 == 0) c[2] = c[0];
+        Clear();
+        int kind = (int)(rng() % 8);
+        if (kind == 0) {
+            if (c[5] <= c[1]) c[5] = c[1] + 1;
+            Fill_Flat_Top16(c[0], c[1], c[2], c[1], c[4], c[5], COLOR, pixels, pitch);
+        } else if (kind == 1) {
+            if (c[5] <= c[1]) c[5] = c[1] + 1;
+            Fill_Flat_Bottom16(c[0], c[1], c[2], c[5], c[4], c[5], COLOR, pixels, pitch);
+        } else {
+            Triangle(c[0], c[1], c[2], c[3], c[4], c[5]);
+        }
+        drawn = memory;
+        Clear();
+        if (kind == 0) {
+            Reference_Flat_Top(c[0], c[1], c[2], c[4], c[5], pixels, pitch);
+        } else if (kind == 1) {
+            Reference_Flat_Bottom(c[0], c[1], c[2], c[4], c[5], pixels, pitch);
+        } else {
+            Reference_Triangle(c[0], c[1], c[2], c[3], c[4], c[5], pixels, pitch);
+        }
+        ASSERT_EQ(drawn, memory) << "kind " << kind << ": " << c[0] << ',' << c[1] << ' ' << c[2] << ','
+                                    << c[3] << ' ' << c[4] << ',' << c[5];
+    }
+}
+
+// Short spans are written as whole 16-byte blocks only where the block lies inside the
+// clip rectangle. Here the clip rectangle ends where the image's memory ends, so any
+// access past it is out of bounds (which the sanitizer build reports).
+TEST(TriangleMemory, SmallTrianglesAtTheClipEdgeStayInsideTheImage)
+{
+    const int w = 24, h = 6;
+    std::vector<uint16_t> image(w * h, 0);
+    int saved[4] = {clip_min_x, clip_min_y, clip_max_x, clip_max_y};
+    clip_min_x = 0;
+    clip_min_y = 0;
+    clip_max_x = w - 1;
+    clip_max_y = h - 1;
+    for (int x = w - 9; x < w; x++) {
+        Fill_Triangle16(x, h - 3, w - 1, h - 1, x + 1, h - 1, 0x5555, image.data(), w * 2);
+        Fill_Triangle16(x - 3, h - 2, x, h - 1, w - 1, h - 2, 0x6666, image.data(), w * 2);
+    }
+    EXPECT_NE(image[w * h - 1], 0);   // the last pixel of all was painted
+    clip_min_x = saved[0];
+    clip_min_y = saved[1];
+    clip_max_x = saved[2];
+    clip_max_y = saved[3];
 }
 
 // A triangle much larger than the image is cut to exactly the clip rectangle.

@@ -26,20 +26,20 @@ struct OptionsCase {
 
 TEST(ShellOptions, EachArgumentListAsksForOneThing) {
     const OptionsCase cases[] = {
-        {{}, OPTIONS_RUN, 0, nullptr, nullptr},
+        {{}, OPTIONS_RUN, -1, nullptr, nullptr},   // the settings decide
         {{"--window"}, OPTIONS_RUN, 1, nullptr, nullptr},
         {{"--window", "--fullscreen"}, OPTIONS_RUN, 0, nullptr, nullptr},   // the last one wins
         {{"--fullscreen", "--window", "--data", "some dir"}, OPTIONS_RUN, 1, "some dir", nullptr},
-        {{"--data=../assets"}, OPTIONS_RUN, 0, "../assets", nullptr},
-        {{"--help"}, OPTIONS_HELP, 0, nullptr, nullptr},
-        {{"-h"}, OPTIONS_HELP, 0, nullptr, nullptr},
+        {{"--data=../assets"}, OPTIONS_RUN, -1, "../assets", nullptr},
+        {{"--help"}, OPTIONS_HELP, -1, nullptr, nullptr},
+        {{"-h"}, OPTIONS_HELP, -1, nullptr, nullptr},
         {{"--window", "--version", "--bogus"}, OPTIONS_VERSION, 1, nullptr, nullptr},
-        {{"--bogus", "--help"}, OPTIONS_BAD, 0, nullptr, "--bogus"},
-        {{"-w"}, OPTIONS_BAD, 0, nullptr, "-w"},
-        {{"play"}, OPTIONS_BAD, 0, nullptr, "play"},
-        {{"--data"}, OPTIONS_BAD, 0, nullptr, "--data"},
-        {{"--data="}, OPTIONS_BAD, 0, nullptr, "--data="},
-        {{"--datadir", "x"}, OPTIONS_BAD, 0, nullptr, "--datadir"},
+        {{"--bogus", "--help"}, OPTIONS_BAD, -1, nullptr, "--bogus"},
+        {{"-w"}, OPTIONS_BAD, -1, nullptr, "-w"},
+        {{"play"}, OPTIONS_BAD, -1, nullptr, "play"},
+        {{"--data"}, OPTIONS_BAD, -1, nullptr, "--data"},
+        {{"--data="}, OPTIONS_BAD, -1, nullptr, "--data="},
+        {{"--datadir", "x"}, OPTIONS_BAD, -1, nullptr, "--datadir"},
     };
     for (const OptionsCase& c : cases) {
         std::vector<char*> argv = {(char*)"tavrelo"};
@@ -65,22 +65,23 @@ TEST(ShellOptions, EachArgumentListAsksForOneThing) {
 class ShellPathsTest : public ::testing::Test {
 protected:
     fs::path old_dir, root;
-    std::string old_xdg, old_home;
-    bool had_xdg = false, had_home = false;
+    // The environment of the start, put back afterwards.
+    static constexpr const char* VARIABLES[] = {"HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"};
+    std::string old_values[4];
+    bool had[4] = {};
 
     void SetUp() override {
         old_dir = fs::current_path();
         char pattern[] = "/tmp/tavrelo_paths_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = fs::canonical(pattern);
-        const char* xdg = getenv("XDG_STATE_HOME");
-        const char* home = getenv("HOME");
-        had_xdg = xdg != nullptr;
-        had_home = home != nullptr;
-        if (xdg) old_xdg = xdg;
-        if (home) old_home = home;
+        for (int i = 0; i < 4; i++) {
+            const char* value = getenv(VARIABLES[i]);
+            had[i] = value != nullptr;
+            if (value) old_values[i] = value;
+            unsetenv(VARIABLES[i]);
+        }
         setenv("HOME", (root / "home").c_str(), 1);
-        unsetenv("XDG_STATE_HOME");
         for (const char* d : {"elsewhere", "home", "data", "prefix/bin", "prefix/share/tavrelo", "portable"}) {
             fs::create_directories(root / d);
         }
@@ -91,15 +92,12 @@ protected:
     void TearDown() override {
         fs::current_path(old_dir);
         fs::remove_all(root);
-        if (had_xdg) {
-            setenv("XDG_STATE_HOME", old_xdg.c_str(), 1);
-        } else {
-            unsetenv("XDG_STATE_HOME");
-        }
-        if (had_home) {
-            setenv("HOME", old_home.c_str(), 1);
-        } else {
-            unsetenv("HOME");
+        for (int i = 0; i < 4; i++) {
+            if (had[i]) {
+                setenv(VARIABLES[i], old_values[i].c_str(), 1);
+            } else {
+                unsetenv(VARIABLES[i]);
+            }
         }
     }
     static void Give_Data(const fs::path& dir) {
@@ -169,6 +167,65 @@ TEST_F(ShellPathsTest, LogStaysInTheDataFolderOrGoesToTheUsersStateFolder) {
     // A data folder that cannot be entered is reported, not ignored.
     p = Resolve("elsewhere", "../no/such/folder", nullptr);
     EXPECT_EQ(Paths_Enter_Data(&p), 0);
+}
+
+// The settings file lives in the configuration folder; screenshots go into the pictures
+// folder that the environment or user-dirs.dirs names, when it exists, else into the
+// state folder.
+TEST_F(ShellPathsTest, SettingsAndScreenshotsFollowTheUsersFolders) {
+    fs::create_directories(root / "home/Pictures");
+    fs::create_directories(root / "home/My \"Pics\"");
+    fs::create_directories(root / "shots");
+    struct Case {
+        const char* what;
+        const char* config_home;   // XDG_CONFIG_HOME, or null
+        const char* pictures_env;  // XDG_PICTURES_DIR, or null
+        const char* user_dirs;     // the line in ~/.config/user-dirs.dirs, or null
+        std::string settings, screenshots;   // expected, under root
+    } cases[] = {
+        {"no folders named", nullptr, nullptr, nullptr, "home/.config/tavrelo/settings.ini",
+         "home/.local/state/tavrelo"},
+        {"user-dirs.dirs names the pictures", nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME/Pictures\"",
+         "home/.config/tavrelo/settings.ini", "home/Pictures/Tavrelo"},
+        {"escaped quotes", nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"",
+         "home/.config/tavrelo/settings.ini", "home/My \"Pics\"/Tavrelo"},
+        {"a pictures folder that is missing", nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"",
+         "home/.config/tavrelo/settings.ini", "home/.local/state/tavrelo"},
+        {"the home itself means none", nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME/\"",
+         "home/.config/tavrelo/settings.ini", "home/.local/state/tavrelo"},
+        {"the environment wins", nullptr, "shots", "XDG_PICTURES_DIR=\"$HOME/Pictures\"",
+         "home/.config/tavrelo/settings.ini", "shots/Tavrelo"},
+        {"a relative configuration folder is ignored", "relative", nullptr, nullptr,
+         "home/.config/tavrelo/settings.ini", "home/.local/state/tavrelo"},
+        {"the configuration folder, with its user-dirs.dirs", "config", nullptr, "XDG_PICTURES_DIR=\"$HOME/Pictures\"",
+         "config/tavrelo/settings.ini", "home/Pictures/Tavrelo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path config = c.config_home && c.config_home[0] != 'r' ? root / c.config_home : root / "home/.config";
+        fs::remove_all(root / "home/.config");
+        fs::remove_all(root / "config");
+        fs::create_directories(config);
+        if (c.user_dirs) {
+            FILE* f = fopen((config / "user-dirs.dirs").c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            fprintf(f, "# written by hand\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n%s\n", c.user_dirs);
+            fclose(f);
+        }
+        if (c.config_home) {
+            setenv("XDG_CONFIG_HOME", c.config_home[0] == 'r' ? c.config_home : config.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        if (c.pictures_env) {
+            setenv("XDG_PICTURES_DIR", (root / c.pictures_env).c_str(), 1);
+        } else {
+            unsetenv("XDG_PICTURES_DIR");
+        }
+        ShellPaths p = Resolve("elsewhere", nullptr, nullptr);
+        EXPECT_EQ(std::string(p.settings_path), (root / c.settings).string());
+        EXPECT_EQ(std::string(p.screenshot_dir), (root / c.screenshots).string());
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/settings_control.h"
 #include "sound/sound.h"
 
 namespace {
@@ -387,6 +388,58 @@ TEST_F(SoundTest, MixerWrapsALoopAcrossBlocks) {
     for (size_t i = 0; i < out.size(); i++) ASSERT_EQ(out[i], pattern[i % 3]) << i;
     EXPECT_EQ(sound_buffers[id].position, 0);   // 1500 is a whole number of loops
     EXPECT_EQ(Sound_Status(id), SOUND_STATUS_PLAYING | SOUND_STATUS_LOOPING);
+}
+
+// The master volume, the mute key and muting without focus scale the finished mix
+// (after the clamp) and nothing else: the voices move on exactly as at full level, and
+// neither their samples nor their status bits change.
+TEST_F(SoundTest, MasterVolumeScalesTheMixOnItsWayOutAndLeavesTheSoundsAlone) {
+    std::string ramp;
+    for (int i = 0; i < 256; i++) ramp += (char)i;
+    int a = Load("level_a", Riff(Fmt(1, 1, 11025, 8) + Chunk("data", ramp)));
+    int b = Load("level_b", Riff(Fmt(1, 1, 11025, 8) + Chunk("data", Samples(256, 192))));   // +64: clamps the top
+    ASSERT_EQ(a, 0);
+    ASSERT_EQ(b, 1);
+    const std::vector<unsigned char> samples_before(sound_buffers[a].samples, sound_buffers[a].samples + 256);
+    struct LevelCase {
+        const char* what;
+        int volume, muted, focused;
+        int gain;   // of PLATFORM_AUDIO_FULL_GAIN
+    } cases[] = {
+        {"full", 100, 0, 1, 256},
+        {"half", 50, 0, 1, 128},
+        {"a tenth", 10, 0, 1, 25},
+        {"none", 0, 0, 1, 0},
+        {"muted", 100, 1, 1, 0},
+        {"no focus", 70, 0, 0, 0},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatformSettings settings;
+        settings.volume = c.volume;
+        settings.muted = c.muted;
+        Platform_Apply_Settings(&settings);
+        Platform_Focus_Changed(c.focused);
+        EXPECT_EQ(Platform_Audio_Gain(), c.gain);
+        Sound_Play(b, SOUND_PLAY_ONCE, 0, 0, 0);
+        Sound_Play(a, SOUND_PLAY_LOOPING, 0, 0, 0);
+        // (The silent output moves b on by the clock's tick in a's Sound_Play.)
+        const int from_b = sound_buffers[b].position;
+        ASSERT_EQ(sound_buffers[a].position, 0);
+        unsigned char out[300];
+        Sound_Mix(out, 300);
+        for (int i = 0; i < 300; i++) {
+            int sum = (i % 256) - 128 + (from_b + i < 256 ? 64 : 0);
+            int clamped = sum < -128 ? -128 : sum > 127 ? 127 : sum;
+            ASSERT_EQ(out[i], 128 + clamped * c.gain / 256) << "sample " << i;
+        }
+        EXPECT_EQ(sound_buffers[a].position, 300 - 256);
+        EXPECT_EQ(Sound_Status(a), SOUND_STATUS_PLAYING | SOUND_STATUS_LOOPING);
+        EXPECT_EQ(Sound_Status(b), 0) << "a sound played once still ends when it would be heard to end";
+        EXPECT_EQ(std::vector<unsigned char>(sound_buffers[a].samples, sound_buffers[a].samples + 256), samples_before);
+        Platform_Focus_Changed(1);
+    }
+    Platform_Reset_Settings();
 }
 
 // ---- Music device ---------------------------------------------------------------------

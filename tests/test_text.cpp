@@ -171,6 +171,86 @@ TEST_F(TextTest, GlyphsAreRenderedOnceAndFitTheLineSpacing) {
     EXPECT_GT(Platform_Text_Glyph(' ')->advance, 0);
 }
 
+// Each glyph pixel blended on its own from the coverage map, as the blending rule
+// states it: the picture that drawing a line must give, however it gets there.
+void Reference_Text(Canvas* canvas, const char* text, int x, int y, int color, int format) {
+    int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    int packed = (format == 15 ? Pack_Rgb555(r, g, b) : Pack_Rgb565(r, g, b)) & 0xFFFF;
+    int red_shift = format == 15 ? 10 : 11, green_mask = format == 15 ? 31 : 63;
+    int tr = (packed >> red_shift) & 31, tg = (packed >> 5) & green_mask, tb = packed & 31;
+    int pen = x;
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+        const PlatformGlyph* glyph = Platform_Text_Glyph(*p);
+        for (int row = 0; glyph->coverage && row < glyph->height; row++) {
+            for (int col = 0; col < glyph->width; col++) {
+                int px = pen + glyph->left + col, py = y + glyph->top + row;
+                int a = glyph->coverage[row * glyph->pitch + col];
+                if (a == 0 || px < 0 || py < 0 || px >= W || py >= H) continue;
+                uint16_t& d = canvas->At(px, py);
+                if (a == 255) {
+                    d = (uint16_t)packed;
+                    continue;
+                }
+                int a256 = a + (a >> 7);
+                int dr = (d >> red_shift) & 31, dg = (d >> 5) & green_mask, db = d & 31;
+                dr += ((tr - dr) * a256) >> 8;
+                dg += ((tg - dg) * a256) >> 8;
+                db += ((tb - db) * a256) >> 8;
+                d = (uint16_t)(dr << red_shift | dg << 5 | db);
+            }
+        }
+        pen += glyph->advance;
+    }
+}
+
+// Lines over plain colours (drawn from blocks blended once and kept), over a pattern,
+// over a colour with a stripe through part of the line, cut by the surface's edges,
+// drawn again and again, in both formats, and after the font has changed: every pixel
+// is the reference's.
+TEST_F(TextTest, LinesPaintExactlyThePixelsOfBlendingEachGlyphPixel) {
+    const char* const lines[] = {"Help: Score 0012345 Donuts", "gfWM|@# ,.;:!?", "pos:[-12.5, 40.0]"};
+    const int fonts = 2;
+    for (int font = 0; font < fonts; font++) {
+        if (font == 1) {
+            Platform_Text_Close();
+            Platform_Text_Set_Font("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+            ASSERT_EQ(Platform_Text_Open(), 1);
+        }
+        for (int format : {16, 15}) {
+            Use_Format(format);
+            for (int background = 0; background < 4; background++) {
+                for (int repeat = 0; repeat < 2; repeat++) {
+                    SCOPED_TRACE(testing::Message() << "font " << font << " format " << format
+                                                    << " background " << background);
+                    Canvas drawn(0);
+                    for (int y = 0; y < H; y++) {
+                        for (int x = 0; x < W; x++) {
+                            uint16_t plain = format == 15 ? 0x1CE7 : 0x0478;
+                            uint16_t c = background == 0 ? plain
+                                       : background == 1 ? (uint16_t)(x * 977 + y * 131)
+                                       : background == 2 && x >= 20 && x < 23 ? 0x8421
+                                       : background == 2 ? plain : 0xFFFF;
+                            drawn.At(x, y) = c;
+                        }
+                    }
+                    Canvas expected = drawn;
+                    expected.surface.pixels = expected.block.data() + GUARD_ROWS * STRIDE;
+                    int color = background == 3 ? 0 : 0x40FF80;
+                    for (int i = 0; i < 3; i++) {
+                        int x = i == 2 ? -3 : 1, y = i * 7 - 1;
+                        ASSERT_EQ(Print_Text_Gdi(lines[i], x, y, color, &drawn.surface), 1);
+                        Reference_Text(&expected, lines[i], x, y, color, format);
+                    }
+                    ASSERT_EQ(drawn.Changed(expected), 0);
+                    EXPECT_TRUE(drawn.Guard_Intact());
+                }
+            }
+        }
+    }
+    Platform_Text_Close();
+    Platform_Text_Set_Font(nullptr);
+}
+
 TEST_F(TextTest, WithoutAFontTextCallsFailAndTheLogSaysSoOnce) {
     std::string log_path = testing::TempDir() + "tavrelo_text_nofont_" + std::to_string((int)getpid()) + ".err";
     ASSERT_EQ(Log_Open(log_path.c_str(), nullptr), 1);

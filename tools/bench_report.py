@@ -34,6 +34,37 @@ def medians(doc):
     return out
 
 
+def repetitions(doc):
+    """run name -> the entries of its repetitions, in order (one entry without repetitions)."""
+    out = {}
+    if not doc:
+        return out
+    for b in doc["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            out.setdefault(b.get("run_name", b["name"]), []).append(b)
+    return out
+
+
+def median(values):
+    v = sorted(values)
+    if not v:
+        return 0
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def spread(values, fmt="%.2f"):
+    """The range of values over the repetitions, as text: "a–b" (one value alone)."""
+    if len(values) < 2:
+        return "one run"
+    return (fmt + "–" + fmt) % (min(values), max(values))
+
+
+def paired(a, b, f):
+    """f over the repetitions of two benchmarks taken pairwise, in run order."""
+    return [f(x, y) for x, y in zip(a, b)]
+
+
 def us(entry):
     """Real time of an entry in microseconds."""
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[entry["time_unit"]]
@@ -50,10 +81,14 @@ def check(what, ok, detail):
 
 
 fill = medians(load("fill.json"))
+fill_reps = repetitions(load("fill.json"))
 peers1 = medians(load("peers_1.json"))
+peers1_reps = repetitions(load("peers_1.json"))
 peers_default = medians(load("peers_default.json"))
 scale = medians(load("scale.json"))
+scale_reps = repetitions(load("scale.json"))
 frame = medians(load("frame.json"))
+frame_reps = repetitions(load("frame.json"))
 models = medians(load("models.json"))
 idle = load("idle.json")
 context = (load("fill.json") or {}).get("context", {})
@@ -63,7 +98,8 @@ lines.append("")
 lines.append(
     "Written by `bench/run` from one run of the release build on this machine (%s CPUs at %s MHz, "
     "one core used). Every figure is the median of the repetitions of its benchmark; ratios are "
-    "taken between medians of the same run."
+    "taken between medians of the same run, and each carries in brackets its range over the "
+    "repetitions (the ratio of each repetition on its own)."
     % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"))
 )
 lines.append("")
@@ -72,40 +108,47 @@ lines.append("")
 lines.append("## Fill rate")
 lines.append("")
 lines.append("`Fill_Triangle16` against a plain fill of exactly the same pixel spans with 16-byte "
-             "stores (the memory-bandwidth limit), and against the peer rasterisers (one thread "
-             "for llvmpipe unless said).")
+             "stores (the memory-bandwidth limit), the two by turns in one loop, and against the peer "
+             "rasterisers (one thread for llvmpipe unless said).")
 lines.append("")
 lines.append("| Set | Triangles | Pixels | Ours (µs) | Plain fill (µs) | Ours / plain | SDL2 software (µs) | Ours faster by | llvmpipe 1 thread (µs) | Ours faster by | llvmpipe default (µs) |")
 lines.append("|---|---|---|---|---|---|---|---|---|---|---|")
-limits = {"large": 1.5, "medium": 2.5, "small": 3.0}
+limits = {"large": 1.5, "medium": 2.5, "small": 2.2}
 for i, name in enumerate(SETS):
-    ours = fill.get("BM_Fill_Triangle16/%d" % i)
-    plain = fill.get("BM_Plain_Fill/%d" % i)
-    if not ours or not plain:
+    ours = fill.get("BM_Fill_Rate/%d" % i)
+    if not ours:
         continue
+    ours_reps = fill_reps.get("BM_Fill_Rate/%d" % i, [ours])
     sdl = peers1.get("BM_SDL_RenderGeometry/%d" % i)
     lp1 = peers1.get("BM_OSMesa_llvmpipe/%d" % i)
     lpd = peers_default.get("BM_OSMesa_llvmpipe/%d" % i)
-    ratio = us(ours) / us(plain)
-    row = "| %s | %d | %d | %.1f | %.1f | %.2f× |" % (
-        name, ours.get("triangles", 0), ours.get("pixels", 0), us(ours), us(plain), ratio)
-    row += (" %.1f | %.1f× |" % (us(sdl), us(sdl) / us(ours))) if sdl else " – | – |"
-    row += (" %.1f | %.1f× |" % (us(lp1), us(lp1) / us(ours))) if lp1 else " – | – |"
+    ratios = [r["ratio"] for r in ours_reps]
+    ratio = median(ratios)
+    ours_us = ours["ours_us"]
+    row = "| %s | %d | %d | %.1f | %.1f | %.2f× (%s) |" % (
+        name, ours.get("triangles", 0), ours.get("pixels", 0), ours_us, ours["plain_us"], ratio, spread(ratios))
+    peer_cells = []
+    for peer, key in ((sdl, "BM_SDL_RenderGeometry/%d" % i), (lp1, "BM_OSMesa_llvmpipe/%d" % i)):
+        if peer:
+            faster = paired(peers1_reps.get(key, [peer]), ours_reps, lambda p, o: us(p) / o["ours_us"])
+            peer_cells.append((us(peer), us(peer) / ours_us, faster))
+            row += " %.1f | %.1f× (%s) |" % (us(peer), us(peer) / ours_us, spread(faster, "%.1f"))
+        else:
+            peer_cells.append(None)
+            row += " – | – |"
     row += (" %.1f |" % us(lpd)) if lpd else " – |"
     lines.append(row)
     if name in limits:
         check("Fill_Triangle16 on %s triangles within %.1f× of the plain fill" % (name, limits[name]),
-              ratio <= limits[name], "%.2f×" % ratio)
-    if sdl:
-        check("faster than SDL2's software renderer on %s" % name, us(ours) < us(sdl),
-              "%.1f× faster" % (us(sdl) / us(ours)))
-    if lp1:
-        check("faster than single-threaded llvmpipe on %s" % name, us(ours) < us(lp1),
-              "%.1f× faster" % (us(lp1) / us(ours)))
+              ratio <= limits[name], "%.2f× (%s)" % (ratio, spread(ratios)))
+    for cell, peer_name in zip(peer_cells, ("SDL2's software renderer", "single-threaded llvmpipe")):
+        if cell:
+            check("faster than %s on %s" % (peer_name, name), cell[1] > 1,
+                  "%.1f× faster (%s)" % (cell[1], spread(cell[2], "%.1f")))
 lines.append("")
 
 # ---- Frame ------------------------------------------------------------------------------
-f = frame.get("BM_Frame_Standard_Demo/iterations:8")
+f = frame.get("BM_Frame_Standard_Demo/iterations:2")
 if f:
     lines.append("## The running frame")
     lines.append("")
@@ -115,8 +158,13 @@ if f:
     lines.append("")
     lines.append("| Figure | µs |")
     lines.append("|---|---|")
+    f_reps = frame_reps.get("BM_Frame_Standard_Demo/iterations:2", [f])
+    per_fills = [r["frame_per_three_fills"] for r in f_reps]
     lines.append("| median frame | %.0f |" % f["median_us"])
     lines.append("| 99th percentile | %.0f |" % f["p99_us"])
+    lines.append("| three full-screen fills with plain 16-byte stores, timed between the demo's runs | %.0f |"
+                 % f["three_fills_us"])
+    lines.append("| median frame / three fills | %.2f× (%s) |" % (median(per_fills), spread(per_fills)))
     stages = [("fills", "clear and fills"), ("update", "keyboard, motion, lights, camera matrix"),
               ("submit_cull", "submission and culling (with the hit tests)"), ("backface", "back faces"),
               ("lighting", "lighting"), ("camera", "camera"), ("sort", "sort"),
@@ -127,6 +175,9 @@ if f:
     lines.append("")
     check("running frame median ≤ 500 µs (1.5 % of the 33 ms budget)", f["median_us"] <= 500,
           "%.0f µs = %.2f %% of the budget" % (f["median_us"], f["median_us"] / 330.0))
+    check("running frame median ≤ 2× three full-screen fills timed in the same run",
+          median(per_fills) <= 2.0, "%.2f× (%s): %.0f µs against %.0f µs"
+          % (median(per_fills), spread(per_fills), f["median_us"], f["three_fills_us"]))
 
 s = frame.get("BM_Startup_To_Intro/iterations:20")
 if s:
@@ -171,7 +222,8 @@ if table:
     # bytes each: 1,000 and 4,000 of them stay in a core's L2 cache, 16,000 and 32,768
     # do not, so the step from 4,000 to 16,000 also pays the move from L2 to L3.
     lines.append("Growth between successive sizes, as the cost ratio over the n·log₂n ratio (1.00 is "
-                 "exactly n log n, below it slower growth). A render polygon takes 128 bytes: lists of "
+                 "exactly n log n, below it slower growth), with its range over the repetitions. A render "
+                 "polygon takes 128 bytes, the fields of the stages in its first 64: lists of "
                  "1,000 and 4,000 stay in a core's L2 cache, lists of 16,000 and 32,768 do not, so the "
                  "middle step also pays for the move to L3; the last step compares two lists in the same "
                  "level of the memory hierarchy.")
@@ -186,7 +238,10 @@ if table:
             if a and b and a[key] > 0:
                 nlogn = (SIZES[i + 1] * math.log2(SIZES[i + 1])) / (SIZES[i] * math.log2(SIZES[i]))
                 g = (b[key] / a[key]) / nlogn
-                cells.append("%.2f" % g)
+                runs_a = scale_reps.get("BM_Scale/%d/0/min_time:0.500" % SIZES[i], [a])
+                runs_b = scale_reps.get("BM_Scale/%d/0/min_time:0.500" % SIZES[i + 1], [b])
+                each = paired(runs_a, runs_b, lambda x, y: (y[key] / x[key]) / nlogn if x[key] > 0 else 0)
+                cells.append("%.2f (%s)" % (g, spread(each)))
                 if i == len(SIZES) - 2 and key != "total_us":
                     worst_last = max(worst_last, g)
             else:
@@ -195,8 +250,9 @@ if table:
     lines.append("")
     full = table.get(("solid", 32768))
     if full:
-        check("32,768 triangles lit, sorted and drawn solid ≤ 12 ms", full["total_us"] <= 12000,
-              "%.1f ms" % (full["total_us"] / 1000))
+        totals = [r["total_us"] / 1000 for r in scale_reps.get("BM_Scale/32768/0/min_time:0.500", [full])]
+        check("32,768 triangles lit, sorted and drawn solid ≤ 6 ms", full["total_us"] <= 6000,
+              "%.1f ms (%s)" % (full["total_us"] / 1000, spread(totals, "%.1f")))
     check("every stage grows no faster than n log n (16,000 → 32,768, both beyond L2; 1.25× allowed for noise)",
           worst_last <= 1.25, "worst ratio to n log n %.2f" % worst_last)
 

@@ -18,7 +18,7 @@
 #include "display/display.h"
 #include "models/models.h"
 #include "pipeline/pipeline.h"
-#include "tools/png_file.h"
+#include "platform/png_file.h"
 
 namespace {
 

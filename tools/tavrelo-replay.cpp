@@ -1,14 +1,16 @@
-// Replays a demo: the real game (Game_Init with the intro, every Game_Frame,
-// Game_Shutdown, through the shell's own loop) on the headless backend, with one key
-// snapshot per keyboard poll taken from a text file, on the virtual clock. Writes a
-// JSON Lines trace of the game's state after every frame and, on request, PNG pictures
+// Replays a demo or a recording of live play: the real game (Game_Init with the intro,
+// every Game_Frame, Game_Shutdown, through the shell's own loop) on the headless
+// backend, with one key snapshot per keyboard poll taken from a demo's text on the
+// virtual clock, or every keyboard poll and clock reading taken from a recording. Writes
+// a JSON Lines trace of the game's state after every frame and, on request, PNG pictures
 // of the presented images; or, with --frame-times, the cost of the running frame.
 //
-//   tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] [--pixel-format 15|16]
-//                       [--frame-times]
+//   tavrelo-replay DEMO|RECORDING [--trace FILE] [--shots DIR] [--every N]
+//                  [--pixel-format 15|16] [--frame-times]
 //
-// Run from the directory that holds VEKmesh/ and VEKsound/. Exit status: the shell's
-// (0 after a normal end), 2 for a bad command line or a malformed demo.
+// Run from the directory that holds VEKmesh/ and VEKsound/. A recording plays in the
+// pixel format it was recorded in. Exit status: the shell's (0 after a normal end), 2
+// for a bad command line, a malformed demo or a refused recording.
 #include <errno.h>
 #include <math.h>
 #include <stdarg.h>
@@ -29,17 +31,19 @@
 #include "pipeline/pipeline.h"
 #include "platform/headless/headless.h"
 #include "display/pixel.h"
+#include "display/recording.h"
 #include "platform/platform.h"
+#include "shell/options.h"
 #include "shell/shell.h"
+#include "shell/trace.h"
 #include "sound/sound.h"
 #include "tools/demo_file.h"
-#include "tools/png_file.h"
+#include "platform/png_file.h"
 
 namespace {
 
 std::vector<DemoSnapshot> demo;
 int demo_ran_out = 0;
-int polls = 0;
 
 int Demo_Source(int poll, unsigned char state[256]) {
     if (poll >= (int)demo.size()) {
@@ -47,8 +51,23 @@ int Demo_Source(int poll, unsigned char state[256]) {
         return 0;
     }
     memcpy(state, demo[poll].keys, 256);
-    polls = poll + 1;
     return 1;
+}
+
+// The run's input ran out: the demo's snapshots or the recording's readings.
+int Ran_Out() { return demo_ran_out || Playback_Finished(); }
+
+void After_Init() { Trace_After_Init(Ran_Out()); }
+void After_Frame() { Trace_After_Frame(Ran_Out()); }
+
+// 1 when the file begins as a recording of live play does.
+int Is_Recording(const char* path) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return 0;
+    char head[20] = {0};
+    size_t n = fread(head, 1, sizeof head - 1, f);
+    fclose(f);
+    return n >= 17 && memcmp(head, "Tavrelo recording", 17) == 0;
 }
 
 // ---- Frame times -------------------------------------------------------------------
@@ -91,217 +110,12 @@ int shots_every = 1;
 // Writes the image as 8-bit RGB.
 void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
     if (shots_dir.empty() || (number - 1) % shots_every != 0) return;
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
-    unsigned char* out = rgb.data();
-    for (int y = 0; y < height; y++) {
-        const uint16_t* row = (const uint16_t*)((const char*)pixels + (size_t)y * pitch);
-        for (int x = 0; x < width; x++, out += 3) Png_Expand_Pixel(row[x], format, out);
-    }
     char name[64];
     snprintf(name, sizeof name, "/%06d.png", number);
     std::string path = shots_dir + name;
-    if (!Png_Write(path.c_str(), rgb.data(), width, height, 3)) {
+    if (!Png_Write_Image16(path.c_str(), pixels, pitch, width, height, format)) {
         fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", path.c_str(), strerror(errno));
     }
-}
-
-// ---- Trace -------------------------------------------------------------------------
-
-FILE* trace = nullptr;
-int frames = 0;
-
-// Formats a float the way the trace wants it: "%.9g", non-finite values as strings.
-const char* F(float v, char* buf) {
-    if (isnan(v)) return "\"nan\"";
-    if (isinf(v)) return v > 0 ? "\"inf\"" : "\"-inf\"";
-    snprintf(buf, 32, "%.9g", (double)v);
-    return buf;
-}
-
-// Sound calls of the frame being run, in order.
-struct SoundCall {
-    int call, id, flags;
-};
-SoundCall sound_calls[4096];
-int sound_call_count = 0;
-
-void Record_Sound(int call, int id, int play_flags) {
-    if (sound_call_count < (int)(sizeof sound_calls / sizeof sound_calls[0])) {
-        sound_calls[sound_call_count++] = SoundCall{call, id, play_flags};
-    }
-}
-
-// Appends text to the line being built.
-std::string out;
-char num[32];
-
-void Put(const char* text) { out += text; }
-void Put_Int(long long v) {
-    snprintf(num, sizeof num, "%lld", v);
-    out += num;
-}
-void Put_Float(float v) { out += F(v, num); }
-
-void Put_Key(const char* key) {
-    out += out.size() > 1 ? ",\"" : "\"";
-    out += key;
-    out += "\":";
-}
-
-void Write_Line() {
-    out += "}\n";
-    fputs(out.c_str(), trace);
-    fflush(trace);
-}
-
-void Put_Radii(const char* name, const MeshObject& mesh, int first) {
-    if (!first) Put(",");
-    Put("\"");
-    Put(name);
-    Put("\":[");
-    Put_Float(mesh.mean_radius);
-    Put(",");
-    Put_Float(mesh.bound_radius);
-    Put("]");
-}
-
-void After_Init() {
-    sound_call_count = 0;
-    // A demo that runs out inside the intro never reached the game.
-    if (!trace || demo_ran_out) return;
-    out = "{";
-    Put_Key("init");
-    Put("1");
-    Put_Key("seed");
-    Put_Int(app.start_seed);
-    Put_Key("polls");
-    Put_Int(Headless_Keyboard_Reads());
-    Put_Key("radii");
-    Put("{");
-    for (int k = 0; k < KIND_COUNT; k++) Put_Radii(entity_kinds[k].name, *entity_kinds[k].mesh, k == 0);
-    Put("}");
-    Write_Line();
-}
-
-// Writes a list of values: 'i' an int, 'f' a float.
-void Put_List(const char* kinds, ...) {
-    va_list ap;
-    va_start(ap, kinds);
-    Put("[");
-    for (const char* k = kinds; *k; k++) {
-        if (k != kinds) Put(",");
-        if (*k == 'i') {
-            Put_Int(va_arg(ap, int));
-        } else {
-            Put_Float((float)va_arg(ap, double));
-        }
-    }
-    Put("]");
-    va_end(ap);
-}
-
-// Writes one entity table as a list of lists: of each member the fields its kind names.
-void Put_Table(const EntityKind& kind) {
-    Put_Key(kind.trace_key);
-    Put("[");
-    for (int i = 0; i < kind.count; i++) {
-        const GameEntity& e = kind.members[i];
-        if (i) Put(",");
-        Put("[");
-        for (const char* f = kind.trace_fields; *f; f++) {
-            if (f != kind.trace_fields) Put(",");
-            switch (*f) {
-            case 's': Put_Int(e.state); break;
-            case 'c': Put_Int(e.counter); break;
-            case 'x': Put_Float(e.pos.x); break;
-            case 'y': Put_Float(e.pos.y); break;
-            case 'z': Put_Float(e.pos.z); break;
-            case 'X': Put_Float(e.vel.x); break;
-            case 'Z': Put_Float(e.vel.z); break;
-            case 'r': Put_Float(e.rot.y); break;
-            case 't': Put_Int(e.track_count); break;
-            default: Put("null"); break;
-            }
-        }
-        Put("]");
-    }
-    Put("]");
-}
-
-void After_Frame() {
-    frames++;
-    int calls = sound_call_count;
-    sound_call_count = 0;
-    // The call in which the demo ran out did not complete as the demo meant it.
-    if (!trace || demo_ran_out) return;
-    out = "{";
-    Put_Key("frame");
-    Put_Int(frames);
-    Put_Key("polls");
-    Put_Int(Headless_Keyboard_Reads());
-    Put_Key("game_state");
-    Put_Int(app.game_state);
-    Put_Key("frame_start_ms");
-    Put_Int(frame_start_ms);
-    Put_Key("lives");
-    Put_Int(game.lives);
-    Put_Key("score");
-    Put_Int(game.score);
-    Put_Key("donut_count");
-    Put_Int(game.donut_count);
-    Put_Key("left");
-    Put_List("iiii", level.clouds_left, level.balls_left, level.bees_left, level.donuts_left);
-    Put_Key("camera");
-    Put_List("ffff", camera.position.x, camera.position.y, camera.position.z, camera.angles.y);
-    Put_Key("ship");
-    Put_List("iiffff", level.ship.state, level.ship.counter, level.ship.pos.x, level.ship.pos.y, level.ship.pos.z, level.ship.vel.y);
-    Put_Key("yaw_lead");
-    Put_Float(app.yaw_lead);
-    Put_Key("jump_state");
-    Put_Int(level.jump_state);
-    Put_Key("volley_state");
-    Put_Int(level.volley_state);
-    Put_Key("counts");
-    Put_List("iiii", app.esc_count, app.pause_count, app.action_count, app.toggle_count);
-    Put_Key("switches");
-    Put_List("iiiii", app.wireframe_on, app.backface_on, app.lighting_on, app.help_on, app.zsort_on);
-    Put_Key("lights");
-    Put_List("iiii", lights[0].state, lights[1].state, lights[2].state, lights[3].state);
-    Put_Key("light_angles");
-    Put_List("ff", app.point_light_angle, app.spot_light_angle);
-    Put_Key("up_shot");
-    Put_List("iifff", level.up_shot.state, level.up_shot.counter, level.up_shot.pos.x, level.up_shot.pos.y, level.up_shot.pos.z);
-    Put_Key("forward_shot");
-    Put_List("ifff", level.forward_shot.state, level.forward_shot.pos.x, level.forward_shot.pos.y, level.forward_shot.pos.z);
-    for (int order = 0; order < KIND_COUNT; order++) {
-        for (const EntityKind& kind : entity_kinds) {
-            if (kind.trace_order == order) Put_Table(kind);
-        }
-    }
-    Put_Key("triangle_calls");
-    Put_Int(triangle_calls);
-    Put_Key("render_polys");
-    Put_Int(render_list.poly_count);
-    Put_Key("reseed");
-    Put_Int(app.last_seed);
-    Put_Key("sounds");
-    Put("[");
-    for (int i = 0; i < calls; i++) {
-        if (i) Put(",");
-        if (sound_calls[i].call == SOUND_OBSERVED_PLAY) {
-            Put("[\"play\",");
-            Put_Int(sound_calls[i].id);
-            Put(",");
-            Put_Int(sound_calls[i].flags);
-            Put("]");
-        } else {
-            Put("[\"stop\",");
-            Put_Int(sound_calls[i].id);
-            Put("]");
-        }
-    }
-    Put("]");
-    Write_Line();
 }
 
 }  // namespace
@@ -340,35 +154,42 @@ int main(int argc, char** argv) {
             demo_path = a;
         } else {
             fprintf(stderr,
-                    "usage: tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] "
+                    "usage: tavrelo-replay DEMO|RECORDING [--trace FILE] [--shots DIR] [--every N] "
                     "[--pixel-format 15|16] [--frame-times]\n");
             return 2;
         }
     }
     if (!demo_path) {
         fprintf(stderr,
-                "usage: tavrelo-replay DEMO [--trace FILE] [--shots DIR] [--every N] "
+                "usage: tavrelo-replay DEMO|RECORDING [--trace FILE] [--shots DIR] [--every N] "
                 "[--pixel-format 15|16] [--frame-times]\n");
         return 2;
     }
-    if (!Demo_Load(demo_path, &demo)) return 2;
+    // A recording of live play, or a demo.
+    int recording = Is_Recording(demo_path);
+    if (recording) {
+        char error[256];
+        if (!Playback_Start(demo_path, Options_Version(), 0, error, (int)sizeof error)) {
+            fprintf(stderr, "tavrelo-replay: %s: %s\n", demo_path, error);
+            return 2;
+        }
+        format = Playback_Pixel_Format();
+    } else if (!Demo_Load(demo_path, &demo)) {
+        return 2;
+    }
     if (!shots_dir.empty() && mkdir(shots_dir.c_str(), 0777) != 0 && errno != EEXIST) {
         fprintf(stderr, "tavrelo-replay: can't make %s: %s\n", shots_dir.c_str(), strerror(errno));
         return 2;
     }
-    if (trace_path) {
-        trace = fopen(trace_path, "w");
-        if (!trace) {
-            fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", trace_path, strerror(errno));
-            return 2;
-        }
+    if (trace_path && !Trace_Open(trace_path)) {
+        fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", trace_path, strerror(errno));
+        return 2;
     }
 
     Headless_Reset();
     Headless_Set_Pixel_Format(format);
-    Headless_Set_Key_Source(Demo_Source);
+    if (!recording) Headless_Set_Key_Source(Demo_Source);
     Headless_Set_Present_Hook(Write_Png);
-    Sound_Set_Observer(Record_Sound);
     Shell_Set_Hooks(After_Init, After_Frame);
     if (frame_times) {
         frame_us.reserve(1 << 16);   // no allocation inside the frames timed
@@ -376,7 +197,12 @@ int main(int argc, char** argv) {
     }
     int status = Shell_Run();
     game_stage_hook = nullptr;
-    if (trace) fclose(trace);
+    Trace_Close();
+    if (Playback_Problem()[0]) {
+        fprintf(stderr, "tavrelo-replay: %s: %s\n", demo_path, Playback_Problem());
+        status = 1;
+    }
+    Recording_Stop();
     if (frame_times) Print_Frame_Times();
     return status;
 }

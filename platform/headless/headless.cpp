@@ -1,6 +1,7 @@
 // Headless backend: the platform seam in memory, for tests, tools and benchmarks.
 // One window that is never shown, a front image copied on every presentation, a
-// keyboard fed by a key source, a virtual clock and fault injection. Audio lives in
+// keyboard fed by a key source (and a pad by a pad source), a virtual clock and fault
+// injection. Audio lives in
 // its own file of this backend.
 #include "platform/headless/headless.h"
 
@@ -8,7 +9,9 @@
 #include <string.h>
 
 #include "display/pixel.h"
+#include "platform/pad.h"
 #include "platform/platform.h"
+#include "platform/settings_control.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ struct HeadlessState {
     uint32_t ticks;
     uint32_t slept;
     HeadlessKeySource key_source;
+    HeadlessPadSource pad_source;
     int use_constant_keys;
     unsigned char constant_keys[256];
     int keyboard_reads;
@@ -33,7 +37,7 @@ struct HeadlessState {
     int calls[HEADLESS_FAIL_COUNT];
 };
 
-HeadlessState hs = {0, 0, 0, PIXEL_FORMAT_565, 0, 0, 0, nullptr, 0, {0}, 0, 0, 0, 0, nullptr, {0}, {0}, {0}};
+HeadlessState hs = {0, 0, 0, PIXEL_FORMAT_565, 0, 0, 0, nullptr, nullptr, 0, {0}, 0, 0, 0, 0, nullptr, {0}, {0}, {0}};
 
 // The last presented image. Presentation keeps a pointer to the caller's image, which
 // the display leaves alone until its next presentation (it then draws into the other
@@ -65,6 +69,7 @@ void Headless_Reset() {
     hs.ticks = 0;
     hs.slept = 0;
     hs.key_source = nullptr;
+    hs.pad_source = nullptr;
     hs.use_constant_keys = 0;
     memset(hs.constant_keys, 0, sizeof hs.constant_keys);
     hs.keyboard_reads = 0;
@@ -79,6 +84,7 @@ void Headless_Reset() {
     }
     front_pixels = nullptr;
     front_pitch = front_width = front_height = front_format = 0;
+    Platform_Reset_Settings();
 }
 
 void Headless_Set_Pixel_Format(int format) { hs.pixel_format = format; }
@@ -86,6 +92,7 @@ void Headless_Set_Ticks(uint32_t ms) { hs.ticks = ms; }
 uint32_t Headless_Peek_Ticks() { return hs.ticks; }
 uint32_t Headless_Slept_Ms() { return hs.slept; }
 void Headless_Set_Key_Source(HeadlessKeySource source) { hs.key_source = source; }
+void Headless_Set_Pad_Source(HeadlessPadSource source) { hs.pad_source = source; }
 
 void Headless_Set_Keys(const unsigned char state[256]) {
     if (state) {
@@ -191,6 +198,12 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     return 1;
 }
 
+// The same image once more, counted and hooked like any presentation.
+int Platform_Present_Again() {
+    if (!front_pixels) return 0;
+    return Platform_Present(front_pixels, front_pitch, front_width, front_height, front_format);
+}
+
 void Platform_Display_Close() {
     hs.display_open = 0;
     if (front_pixels && front_pixels != front_keep) {
@@ -223,9 +236,11 @@ int Platform_Keyboard_Read(unsigned char state[256]) {
             hs.quit_pending = 1;   // the script has run out: the run ends where it stands
             return 0;
         }
-        return 1;
+    } else {
+        memcpy(state, hs.constant_keys, 256);
     }
-    memcpy(state, hs.constant_keys, 256);
+    PadState pad = {};
+    if (hs.pad_source && hs.pad_source(poll, &pad) && Platform_Settings()->gamepad) Pad_To_Keys(&pad, state);
     return 1;
 }
 

@@ -13,7 +13,8 @@
 enum { HEADLESS_REFRESH_HZ = 60 };   // the virtual display's refresh rate
 
 // Back to the defaults: pixel format 16, clock at 0, no key source (every poll reads
-// no key down), no faults, no quit pending, no presentations, no hooks.
+// no key down), no pad, no faults, no quit pending, no presentations, no hooks, and the
+// shared settings at their defaults with the window focused.
 void Headless_Reset();
 
 // The pixel format Platform_Display_Open reports from now on: 15 (5.5.5) or 16 (5.6.5).
@@ -32,6 +33,14 @@ void Headless_Set_Key_Source(HeadlessKeySource source);
 // A constant snapshot returned by every read while no key source is set (null: no key).
 void Headless_Set_Keys(const unsigned char state[256]);
 int Headless_Keyboard_Reads();        // Platform_Keyboard_Read calls since the reset
+
+// Pad source: asked at every successful Platform_Keyboard_Read, after the keys, with the
+// same poll number. Returns 1 with the pad's state filled while a pad is plugged in, 0
+// while none is; the pad's keys are added to the snapshot (platform/pad.h) unless the
+// gamepad setting is off. Null: no pad.
+struct PadState;
+typedef int (*HeadlessPadSource)(int poll, PadState* pad);
+void Headless_Set_Pad_Source(HeadlessPadSource source);
 
 // The last presented image, or null before the first presentation. It stays valid until
 // the next presentation, and after the display has closed (then as a copy).

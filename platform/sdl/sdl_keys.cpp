@@ -88,5 +88,5 @@ void Platform_Sdl_Hide_Window_Keys(unsigned char state[256], int* latch) {
         state[KEY_LALT] = state[KEY_RALT] = 0;
         state[KEY_ENTER] = state[KEY_PAD_ENTER] = 0;
     }
-    state[KEY_F11] = 0;
+    state[KEY_F8] = state[KEY_F9] = state[KEY_F10] = state[KEY_F11] = state[KEY_F12] = 0;
 }

@@ -10,9 +10,10 @@ int Platform_Sdl_Scancode_To_Key(int scancode);
 // array of count entries, as SDL_GetKeyboardState returns it.
 void Platform_Sdl_Map_Keys(const unsigned char* sdl_state, int count, unsigned char state[256]);
 
-// Keeps the window's own keys out of the game's snapshot: F11, and Enter with both Alt
-// keys while Enter is held together with an Alt key (Alt+Enter switches between full
-// screen and a window; Left Alt alone is a game key). Once Alt+Enter has been seen the
+// Keeps the window's own keys out of the game's snapshot: F8, F9 and F10 (mute and
+// volume), F11 and F12 (full screen, screenshot), and Enter with both Alt keys while
+// Enter is held together with an Alt key (Alt+Enter switches between full screen and a
+// window; Left Alt alone is a game key). Once Alt+Enter has been seen the
 // Alt keys stay out until all of them are released, so letting go of Enter first fires
 // nothing either. latch holds that memory between reads; 0 at start.
 void Platform_Sdl_Hide_Window_Keys(unsigned char state[256], int* latch);

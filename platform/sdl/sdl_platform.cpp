@@ -18,7 +18,15 @@
 // Window-system events are handled wherever the game happens to be: the shell's loop
 // takes them one per turn, every keyboard read drains them, and Platform_Quit_Pending
 // drains them too, so a close request is seen inside prompts and sound waits. A hang-up
-// (the terminal closed) asks for the end like the desktop's quit.
+// (the terminal closed) asks for the end like the desktop's quit. The window's own keys
+// are handled there as well: Alt+Enter and F11 (full screen), F8, F9 and F10 (mute and
+// volume, shown over the picture for a second; sdl_overlay.h) and F12 (a screenshot of
+// the picture shown last). Focus changes go to the shared settings (settings_control.h),
+// game controllers come and go (sdl_pad.h).
+//
+// The player's settings decide the presentation: vertical sync, the scaling filter of the
+// texture path (the window-surface path scales nearest, whatever the setting), and
+// scaling by whole multiples on either path.
 //
 // A video driver that shows nothing (SDL's "offscreen" and "dummy") is only used when
 // SDL_VIDEODRIVER names it; picked by itself it means there is no display to show the
@@ -30,11 +38,17 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "display/pixel.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_pad.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/settings_control.h"
 #include "platform/window_control.h"
 
 namespace {
@@ -89,11 +103,23 @@ struct SdlState {
     int map_src_width, map_src_height;
     int x_map[8192];
     int y_map[8192];
+    int dx_first[8193];        // the first destination column showing source column x or later
     Uint32 converted_row[8192];
     void* bars_pixels;         // the surface memory whose bars are drawn
     uint16_t* previous;        // the image shown last, to skip rows that did not change
     size_t previous_words;
     int previous_valid;
+    // The game's image shown last, whole in previous (for screenshots and for showing it
+    // again with or without the volume notice): its size and format.
+    int shown_valid;
+    int shown_width, shown_height, shown_format;
+    int integer_scale_on;      // the renderer scales by whole multiples now
+    // The volume notice: shown until overlay_until (SDL's 64-bit ticks); overlay_shown
+    // says whether the picture on the screen has it (overlay says where).
+    Uint64 overlay_until;
+    int overlay_shown;
+    SdlOverlay overlay;
+    uint16_t overlay_row[8192];   // a source row with the notice's part put in
 };
 
 SdlState sdl = {};
@@ -134,6 +160,7 @@ void Cover_Desktop() {
 }
 
 void Measure_Refresh();
+void Take_Screenshot();
 
 void Toggle_Fullscreen() {
     if (!sdl.window) return;
@@ -150,6 +177,17 @@ void Toggle_Fullscreen() {
     Measure_Refresh();   // the window may now be on another display
 }
 
+// The full-screen keys: the window's mode changes, and the player's choice is kept.
+void Switch_Window_Mode() {
+    int was = sdl.fullscreen;
+    Toggle_Fullscreen();
+    if (sdl.fullscreen != was) Platform_Setting_Changed(PLATFORM_SETTING_FULLSCREEN, sdl.fullscreen);
+}
+
+void Show_Volume() { sdl.overlay_until = SDL_GetTicks64() + SDL_OVERLAY_SHOW_MS; }
+
+int Overlay_Wanted() { return SDL_GetTicks64() < sdl.overlay_until; }
+
 void Handle_Event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -160,27 +198,48 @@ void Handle_Event(const SDL_Event& e) {
         // The desktop lost what was shown: the next presentation sends the whole picture.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             sdl.previous_valid = 0;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Platform_Focus_Changed(0);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Platform_Focus_Changed(1);
         break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if ((e.key.keysym.mod & KMOD_ALT) && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                                              e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-            sdl.alt_enter_latch = 1;
-            Toggle_Fullscreen();
-        } else if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-            Toggle_Fullscreen();
+    case SDL_KEYDOWN: {
+        SDL_Scancode key = e.key.keysym.scancode;
+        // Held, the volume keys go on stepping with the keyboard's repeat.
+        if (key == SDL_SCANCODE_F9 || key == SDL_SCANCODE_F10) {
+            Platform_Change_Volume(key == SDL_SCANCODE_F10 ? 1 : -1);
+            Show_Volume();
+            break;
         }
+        if (e.key.repeat) break;
+        if ((e.key.keysym.mod & KMOD_ALT) && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
+            sdl.alt_enter_latch = 1;
+            Switch_Window_Mode();
+        } else if (key == SDL_SCANCODE_F11) {
+            Switch_Window_Mode();
+        } else if (key == SDL_SCANCODE_F8) {
+            Platform_Toggle_Mute();
+            Show_Volume();
+        } else if (key == SDL_SCANCODE_F12) {
+            Take_Screenshot();
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        Platform_Sdl_Pads_Event(e);
         break;
     default:
         break;
     }
 }
 
+void Refresh_Overlay();
+
 void Drain_Events() {
     Note_Hangup();
     if (!sdl.video_started) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle_Event(e);
+    Refresh_Overlay();
 }
 
 void Destroy_Texture() {
@@ -288,10 +347,12 @@ int Platform_Window_Open(const char* title, int width, int height) {
     Platform_Sdl_X11_Watch(sdl.window);
     if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);
+    if (Platform_Settings()->gamepad) Platform_Sdl_Pads_Start();
     return 1;
 }
 
 void Platform_Window_Close() {
+    Platform_Sdl_Pads_Stop();
     Platform_Display_Close();
     if (sdl.window) SDL_DestroyWindow(sdl.window);
     Platform_Sdl_X11_Unwatch();
@@ -420,6 +481,10 @@ int Same_As_Previous(const uint16_t* pixels, int pitch, int width, int height) {
 
 void Copy_To_Previous(const uint16_t* pixels, int pitch, int width, int height) {
     if (!sdl.previous) return;
+    if (pixels == sdl.previous) {   // the kept image shown again
+        sdl.previous_valid = 1;
+        return;
+    }
     const size_t row_bytes = (size_t)width * sizeof(uint16_t);
     for (int y = 0; y < height; y++) {
         memcpy(sdl.previous + (size_t)y * width, (const Uint8*)pixels + (size_t)y * pitch, row_bytes);
@@ -442,12 +507,19 @@ void Build_Lut(const SDL_PixelFormat* f, int format) {
     sdl.lut_surface_format = f->format;
 }
 
-// The letterbox for a surface of w x h and the maps from destination to source pixels.
+// The letterbox for a surface of w x h and the maps from destination to source pixels:
+// the largest picture that fits, or with integer scaling the largest whole multiple
+// (a surface smaller than the picture itself still gets it scaled down to fit).
 void Build_Maps(int w, int h, int src_w, int src_h) {
     int dw = w, dh = (int)((long long)w * src_h / src_w);
     if (dh > h) {
         dh = h;
         dw = (int)((long long)h * src_w / src_h);
+    }
+    int multiple = w / src_w < h / src_h ? w / src_w : h / src_h;
+    if (Platform_Settings()->integer_scaling && multiple >= 1) {
+        dw = src_w * multiple;
+        dh = src_h * multiple;
     }
     if (dw > 8192) dw = 8192;
     if (dh > 8192) dh = 8192;
@@ -457,10 +529,56 @@ void Build_Maps(int w, int h, int src_w, int src_h) {
     sdl.map_y = (h - dh) / 2;
     for (int x = 0; x < dw; x++) sdl.x_map[x] = (int)(((long long)x * src_w + src_w / 2) / dw);
     for (int y = 0; y < dh; y++) sdl.y_map[y] = (int)(((long long)y * src_h + src_h / 2) / dh);
+    for (int sx = 0, dx = 0; sx <= src_w; sx++) {
+        while (dx < dw && sdl.x_map[dx] < sx) dx++;
+        sdl.dx_first[sx] = dx;
+    }
     sdl.map_width = w;
     sdl.map_height = h;
     sdl.map_src_width = src_w;
     sdl.map_src_height = src_h;
+}
+
+// The source columns of one row that changed since the image shown last, as a few runs
+// (nearby changes merged, so that a row's handful of moving pixels costs a handful of
+// conversions rather than the whole row's).
+enum { PRESENT_MAX_RUNS = 32, PRESENT_CHUNK = 8, PRESENT_MERGE_GAP = 16 };
+
+struct ChangedRuns {
+    int count;
+    int first[PRESENT_MAX_RUNS], end[PRESENT_MAX_RUNS];
+};
+
+// Compares a source row with its copy of the image shown last and, where they differ,
+// eight pixels at a time, taking the changed runs into the copy as it goes.
+void Find_Changes(const uint16_t* src, uint16_t* previous, int width, ChangedRuns* runs) {
+    runs->count = 0;
+    // Most rows of a frame are as they were: the library's compare sees that fastest.
+    if (memcmp(src, previous, (size_t)width * sizeof(uint16_t)) == 0) return;
+    for (int x = 0; x < width; x += PRESENT_CHUNK) {
+        int n = width - x < PRESENT_CHUNK ? width - x : PRESENT_CHUNK;
+        if (n == PRESENT_CHUNK) {
+            uint64_t a0, a1, b0, b1;
+            memcpy(&a0, src + x, 8);
+            memcpy(&a1, src + x + 4, 8);
+            memcpy(&b0, previous + x, 8);
+            memcpy(&b1, previous + x + 4, 8);
+            if (((a0 ^ b0) | (a1 ^ b1)) == 0) continue;
+        } else if (memcmp(src + x, previous + x, (size_t)n * sizeof(uint16_t)) == 0) {
+            continue;
+        }
+        memcpy(previous + x, src + x, (size_t)n * sizeof(uint16_t));
+        int last = runs->count - 1;
+        if (last >= 0 && x - runs->end[last] <= PRESENT_MERGE_GAP) {
+            runs->end[last] = x + n;
+        } else if (runs->count < PRESENT_MAX_RUNS) {
+            runs->first[runs->count] = x;
+            runs->end[runs->count] = x + n;
+            runs->count++;
+        } else {
+            runs->end[last] = x + n;   // too many: the last run reaches on
+        }
+    }
 }
 
 // PRESENT_UNSUPPORTED when this window has no surface of a kind converted here (at
@@ -493,54 +611,82 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     const Uint32* lut = sdl.lut;
     const int* x_map = sdl.x_map;
     Uint32* converted = sdl.converted_row;
+    const int* dx_first = sdl.dx_first;
     const size_t row_bytes = (size_t)width * sizeof(uint16_t);
-    int last_src = -1, last_changed = 0;
+    // The volume notice: its rows are sent while it shows and once more as it goes.
+    int overlay = Overlay_Wanted() && Platform_Sdl_Compose_Overlay(pixels, pitch, width, height, format,
+                                                                   Platform_Settings()->volume,
+                                                                   Platform_Settings()->muted, &sdl.overlay);
+    int overlay_rows = overlay || sdl.overlay_shown;
+    // Without a copy of the last image (the first presentation, a new layout) every row
+    // counts as changed throughout.
+    const int whole = !sdl.previous_valid || !sdl.previous;
+    ChangedRuns runs = {0, {0}, {0}};
+    int last_src = -1;
     Uint32* last_row = nullptr;
     // Changed destination rows, gathered into bands for the update.
     SDL_Rect bands[64];
-    int band_count = 0;
+    int band_count = 0, bands_full = 0;
     for (int y = 0; y < sdl.map_dh; y++) {
         Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)(y + sdl.map_y) * s->pitch) + sdl.map_x;
         int sy = sdl.y_map[y];
-        int changed;
-        if (sy == last_src) {
-            changed = last_changed;
-            if (changed) memcpy(row, last_row, (size_t)sdl.map_dw * 4);   // a repeated source row
-        } else {
+        if (sy != last_src) {
             const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
             uint16_t* previous = sdl.previous ? sdl.previous + (size_t)sy * width : nullptr;
-            changed = !sdl.previous_valid || !previous || memcmp(previous, src, row_bytes) != 0;
-            if (changed) {
-                // The source row converted once (a loop the compiler vectorises), then spread.
+            int under_overlay = overlay_rows && sy >= sdl.overlay.y && sy < sdl.overlay.y + SDL_OVERLAY_HEIGHT;
+            if (whole || under_overlay) {
+                runs.count = 1;
+                runs.first[0] = 0;
+                runs.end[0] = width;
+                if (previous && previous != src) memcpy(previous, src, row_bytes);
+                if (overlay && under_overlay) {
+                    memcpy(sdl.overlay_row, src, row_bytes);
+                    memcpy(sdl.overlay_row + sdl.overlay.x, sdl.overlay.pixels + (sy - sdl.overlay.y) * SDL_OVERLAY_WIDTH,
+                           SDL_OVERLAY_WIDTH * sizeof(uint16_t));
+                    src = sdl.overlay_row;
+                }
+            } else {
+                Find_Changes(src, previous, width, &runs);
+            }
+            // Each changed run converted once (loops the compiler vectorises), then spread
+            // over the destination columns that show it.
+            for (int r = 0; r < runs.count; r++) {
+                int a = runs.first[r], b = runs.end[r];
                 if (direct_565) {
-                    for (int x = 0; x < width; x++) {
-                        int r, g, b;
-                        Expand_Rgb16(src[x], PIXEL_FORMAT_565, &r, &g, &b);
-                        converted[x] = (Uint32)r << 16 | (Uint32)g << 8 | (Uint32)b;
+                    for (int x = a; x < b; x++) {
+                        int red, green, blue;
+                        Expand_Rgb16(src[x], PIXEL_FORMAT_565, &red, &green, &blue);
+                        converted[x] = (Uint32)red << 16 | (Uint32)green << 8 | (Uint32)blue;
                     }
                 } else {
-                    for (int x = 0; x < width; x++) converted[x] = lut[src[x]];
+                    for (int x = a; x < b; x++) converted[x] = lut[src[x]];
                 }
-                for (int x = 0; x < sdl.map_dw; x++) row[x] = converted[x_map[x]];
-                if (previous) memcpy(previous, src, row_bytes);
+                for (int dx = dx_first[a]; dx < dx_first[b]; dx++) row[dx] = converted[x_map[dx]];
             }
             last_src = sy;
-            last_changed = changed;
-            last_row = row;
+        } else {
+            // The same source row again (a picture scaled up): its changed columns copied.
+            for (int r = 0; r < runs.count; r++) {
+                int dx = dx_first[runs.first[r]], n = dx_first[runs.end[r]] - dx;
+                memcpy(row + dx, last_row + dx, (size_t)n * 4);
+            }
         }
-        if (!changed) continue;
+        last_row = row;
+        if (runs.count == 0 || bands_full) continue;
         int dy = y + sdl.map_y;
         if (band_count > 0 && bands[band_count - 1].y + bands[band_count - 1].h == dy) {
             bands[band_count - 1].h++;
         } else if (band_count < 64) {
             bands[band_count++] = SDL_Rect{sdl.map_x, dy, sdl.map_dw, 1};
         } else {
-            // Too many bands: one more reaching to the bottom covers the rest.
+            // Too many bands: one more reaching to the bottom covers the rest, whose rows
+            // are still converted (and kept) as they come.
             bands[63].h = sdl.map_y + sdl.map_dh - bands[63].y;
-            break;
+            bands_full = 1;
         }
     }
     sdl.previous_valid = sdl.previous != nullptr;
+    sdl.overlay_shown = overlay;
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     int shown = 1;   // with no band, the picture on the screen is already this one
     if (new_layout) {
@@ -554,10 +700,11 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
 
 // ---- Presenting through a streaming texture ----
 
-// A renderer for the window, with vertical sync where the driver gives it, falling back
-// to SDL's software renderer. 1 when there is one.
+// A renderer for the window, with vertical sync where the driver gives it (unless the
+// settings turn it off), falling back to SDL's software renderer. 1 when there is one.
 int Create_Renderer() {
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    sdl.integer_scale_on = 0;
+    if (Platform_Settings()->vsync) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     Platform_Sdl_X11_Watch(sdl.window);   // the renderer may have made the X window anew
@@ -590,14 +737,29 @@ int Switch_To_Texture() {
     return Prepare_Renderer(sdl.logical_width, sdl.logical_height);
 }
 
+// Scaling by whole multiples where the settings ask for it and the window holds the
+// picture at least once; a smaller window gets the picture scaled down to fit.
+void Apply_Integer_Scale() {
+    int want = 0;
+    if (Platform_Settings()->integer_scaling) {
+        int w = 0, h = 0;
+        want = SDL_GetRendererOutputSize(sdl.renderer, &w, &h) == 0 && w >= sdl.logical_width &&
+               h >= sdl.logical_height;
+    }
+    if (want == sdl.integer_scale_on) return;
+    SDL_RenderSetIntegerScale(sdl.renderer, want ? SDL_TRUE : SDL_FALSE);
+    sdl.integer_scale_on = want;
+}
+
 int Present_Through_Texture(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (!sdl.renderer) return 0;
     int same_texture = sdl.texture && sdl.texture_width == width && sdl.texture_height == height &&
                        sdl.texture_format == format;
+    int overlay = Overlay_Wanted();
     // The picture on the screen already (a pause screen shown again): nothing goes through
     // the renderer, which may be the processor itself; only the pacing remains.
     Keep_Previous(width, height);
-    if (same_texture && Same_As_Previous(pixels, pitch, width, height)) {
+    if (same_texture && !overlay && !sdl.overlay_shown && Same_As_Previous(pixels, pitch, width, height)) {
         Pace_Presentation(1);
         sdl.last_present = SDL_GetPerformanceCounter();
         return 1;
@@ -615,6 +777,14 @@ int Present_Through_Texture(const uint16_t* pixels, int pitch, int width, int he
         sdl.texture_format = format;
     }
     if (SDL_UpdateTexture(sdl.texture, nullptr, pixels, pitch) != 0) return 0;
+    overlay = overlay && Platform_Sdl_Compose_Overlay(pixels, pitch, width, height, format, Platform_Settings()->volume,
+                                                      Platform_Settings()->muted, &sdl.overlay);
+    if (overlay) {
+        SDL_Rect box = {sdl.overlay.x, sdl.overlay.y, SDL_OVERLAY_WIDTH, SDL_OVERLAY_HEIGHT};
+        SDL_UpdateTexture(sdl.texture, &box, sdl.overlay.pixels, SDL_OVERLAY_WIDTH * (int)sizeof(uint16_t));
+    }
+    sdl.overlay_shown = overlay;
+    Apply_Integer_Scale();
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     if (SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr) != 0) return 0;
@@ -633,8 +803,10 @@ int Platform_Display_Open(int width, int height, int windowed) {
     }
     Measure_Refresh();
     sdl.last_present = 0;
+    sdl.shown_valid = 0;
     if (!sdl.renderer && !sdl.use_window_surface) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
+                    Platform_Settings()->scale_filter == PLATFORM_FILTER_NEAREST ? "nearest" : "linear");
         if (!Create_Renderer()) {
             Set_Display_Error("SDL could not create a renderer: %s", SDL_GetError());
             return 0;
@@ -671,9 +843,9 @@ int Platform_Display_Open(int width, int height, int windowed) {
     return 16;
 }
 
-int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
-    if (!pixels || width <= 0 || height <= 0) return 0;
-    Pace_Presentation(0);
+namespace {
+
+int Present_Image(const uint16_t* pixels, int pitch, int width, int height, int format) {
     if (sdl.use_window_surface) {
         int result = Present_To_Window_Surface(pixels, pitch, width, height, format);
         if (result != PRESENT_UNSUPPORTED) return result;
@@ -682,13 +854,90 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     return Present_Through_Texture(pixels, pitch, width, height, format);
 }
 
+// The volume notice came or went while the game shows nothing new (a prompt waiting
+// for its answer): the kept picture goes to the screen again, with or without it.
+// While the game presents by itself its next picture does this.
+void Refresh_Overlay() {
+    if (Overlay_Wanted() == sdl.overlay_shown || !sdl.shown_valid || !sdl.previous) return;
+    Uint64 idle = SDL_GetPerformanceFrequency() / 10;
+    if (sdl.last_present != 0 && SDL_GetPerformanceCounter() - sdl.last_present < idle) return;
+    Present_Image(sdl.previous, sdl.shown_width * (int)sizeof(uint16_t), sdl.shown_width, sdl.shown_height,
+                  sdl.shown_format);
+}
+
+// F12: the game's picture shown last as a PNG named by the date and time, in the
+// screenshot folder; one notice names the file.
+void Take_Screenshot() {
+    const char* folder = Platform_Screenshot_Folder();
+    if (!folder[0]) {
+        Platform_Notice("Screenshot not taken: there is no folder for it (no home folder).");
+        return;
+    }
+    if (!sdl.shown_valid || !sdl.previous) {
+        Platform_Notice("Screenshot not taken: nothing has been shown yet.");
+        return;
+    }
+    if (!Platform_Make_Folders(folder, 0755)) {
+        Platform_Notice("Screenshot not written: can't make the folder %s: %s.", folder, strerror(errno));
+        return;
+    }
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    char path[PATH_MAX + 64];
+    // Two in the same second get a number after the time.
+    snprintf(path, sizeof path, "%s/Tavrelo_%s.png", folder, stamp);
+    for (int n = 2; n < 100 && access(path, F_OK) == 0; n++) {
+        snprintf(path, sizeof path, "%s/Tavrelo_%s_%d.png", folder, stamp, n);
+    }
+    if (Png_Write_Image16(path, sdl.previous, sdl.shown_width * (int)sizeof(uint16_t), sdl.shown_width,
+                          sdl.shown_height, sdl.shown_format)) {
+        Platform_Notice("Screenshot written: %s", path);
+    } else {
+        Platform_Notice("Screenshot not written: %s: %s.", path, strerror(errno));
+    }
+}
+
+}  // namespace
+
+int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    if (!pixels || width <= 0 || height <= 0) return 0;
+    Pace_Presentation(0);
+    int shown = Present_Image(pixels, pitch, width, height, format);
+    // The kept copy holds this image whole once it has been shown.
+    sdl.shown_valid = shown == 1 && sdl.previous && sdl.previous_valid;
+    sdl.shown_width = width;
+    sdl.shown_height = height;
+    sdl.shown_format = format;
+    return shown;
+}
+
 const char* Platform_Display_Error() { return sdl.display_error; }
+
+// The screen still holds the picture (unless the desktop lost it, an uncovered or resized
+// window clearing previous_valid): only the pacing remains, without even a compare. The
+// volume notice, while it shows or as it goes, is drawn over the kept picture instead.
+int Platform_Present_Again() {
+    if (!sdl.shown_valid || !sdl.previous || !sdl.previous_valid) return 0;
+    if (Overlay_Wanted() || sdl.overlay_shown) {
+        Pace_Presentation(0);
+        return Present_Image(sdl.previous, sdl.shown_width * (int)sizeof(uint16_t), sdl.shown_width,
+                             sdl.shown_height, sdl.shown_format);
+    }
+    Pace_Presentation(1);
+    sdl.last_present = SDL_GetPerformanceCounter();
+    return 1;
+}
 
 void Platform_Display_Close() {
     free(sdl.previous);
     sdl.previous = nullptr;
     sdl.previous_words = 0;
     sdl.previous_valid = 0;
+    sdl.shown_valid = 0;
+    sdl.overlay_shown = 0;
     Destroy_Texture();
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     sdl.renderer = nullptr;
@@ -707,6 +956,7 @@ int Platform_Keyboard_Read(unsigned char state[256]) {
     if (!keys) return 0;
     Platform_Sdl_Map_Keys(keys, count, state);
     Platform_Sdl_Hide_Window_Keys(state, &sdl.alt_enter_latch);
+    if (Platform_Settings()->gamepad) Platform_Sdl_Pads_Read(state);
     return 1;
 }
 

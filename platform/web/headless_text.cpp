@@ -59,6 +59,7 @@ int Load(const char* path) {
         g->width = g->pitch = w;
         g->height = h;
         baked.renders++;
+        g->version = baked.renders;   // a number no earlier glyph map had
     }
     fclose(f);
     if (!ok) Free_Glyphs();

@@ -17,12 +17,14 @@ add_library(tavrelo_web_rand OBJECT ${WEB_DIR}/web_rand.cpp)
 target_include_directories(tavrelo_web_rand PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_library(tavrelo_platform_web STATIC
-  ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/web_keys.cpp ${WEB_DIR}/web_text.cpp platform/files.cpp)
+  ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/web_keys.cpp ${WEB_DIR}/web_text.cpp platform/files.cpp
+  platform/settings.cpp)
 target_include_directories(tavrelo_platform_web PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The headless backend with the native glyph cache in place of the font library.
 file(GLOB WEB_HEADLESS_SOURCES CONFIGURE_DEPENDS platform/headless/*.cpp)
-add_library(tavrelo_platform_headless STATIC ${WEB_HEADLESS_SOURCES} ${WEB_DIR}/headless_text.cpp platform/files.cpp)
+add_library(tavrelo_platform_headless STATIC ${WEB_HEADLESS_SOURCES} ${WEB_DIR}/headless_text.cpp platform/files.cpp
+  platform/settings.cpp platform/pad.cpp)
 target_include_directories(tavrelo_platform_headless PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 # The page. The blocking waits of the game unwind to the browser through Asyncify; only

@@ -364,6 +364,18 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     return 1;
 }
 
+// The canvas still holds the picture: only the pacing remains.
+int Platform_Present_Again() {
+    if (!web.display_open || web.presented_frame < 0) return 0;
+    Pump_Audio();
+    if (web_frame_count() == web.presented_frame) {
+        web_wait_frame();
+        web.last_yield = Platform_Ticks();
+    }
+    web.presented_frame = web_frame_count();
+    return 1;
+}
+
 // The page has no reason beyond the failure itself to give.
 const char* Platform_Display_Error() { return ""; }
 

@@ -94,6 +94,7 @@ void Render_Glyph(unsigned char ch) {
     memset(g, 0, sizeof *g);
     web_text.cached[ch] = 1;
     web_text.renders++;
+    g->version = web_text.renders;   // a number no earlier rasterisation had
     int m[5];
     web_text_render(ch, web_text.scratch, TEXT_SCRATCH, m);
     g->advance = m[4];

@@ -1,6 +1,7 @@
 // The SDL backend on SDL's dummy video and audio drivers: the scancode table, the
 // window and presentation (read back from the window's own pixels), Alt+Enter, close
-// requests, audio that plays in real time, and a smoke run of the real game binary.
+// requests, game controllers, focus, the volume keys with their notice, screenshots,
+// integer scaling, audio that plays in real time, and a smoke run of the real game binary.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,13 +11,20 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
+#include "display/pixel.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_pad.h"
+#include "platform/settings_control.h"
 #include "sound/sound.h"
 
 namespace {
@@ -120,6 +128,7 @@ TEST(SdlKeys, WindowKeysStayOutOfTheSnapshot) {
         {"Right Alt with the keypad's Enter", {KEY_RALT, KEY_PAD_ENTER, KEY_UP}, {KEY_UP}},
         {"Right Alt let go, Left Alt still hidden", {KEY_LALT}, {}},
         {"F11", {KEY_F11, KEY_LCTRL}, {KEY_LCTRL}},
+        {"F8, F9, F10 and F12 are the window's too", {KEY_F7, KEY_F8, KEY_F9, KEY_F10, KEY_F12}, {KEY_F7}},
         {"Enter alone is a key", {KEY_ENTER}, {KEY_ENTER}},
     };
     int latch = 0;
@@ -141,6 +150,7 @@ TEST(SdlKeys, WindowKeysStayOutOfTheSnapshot) {
 class SdlWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        Platform_Reset_Settings();
         ASSERT_EQ(Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768), 1) << SDL_GetError();
         window = (SDL_Window*)Platform_Window_Handle();
         ASSERT_NE(window, nullptr);
@@ -148,6 +158,31 @@ protected:
     void TearDown() override {
         Platform_Window_Close();
         EXPECT_EQ(Platform_Window_Handle(), nullptr);
+        Platform_Reset_Settings();
+    }
+    void Reopen_With(const PlatformSettings& settings) {
+        Platform_Window_Close();
+        Platform_Apply_Settings(&settings);
+        ASSERT_EQ(Platform_Window_Open("Tavrelo by Arvendel 2005", 1024, 768), 1) << SDL_GetError();
+        window = (SDL_Window*)Platform_Window_Handle();
+    }
+    void Push_Key(SDL_Scancode key, Uint16 mod = KMOD_NONE) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    void Push_Window_Event(Uint8 event) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
     }
     // The colour that reached the window at (x, y), as 5.6.5.
     uint16_t Shown(int x, int y) {
@@ -165,16 +200,7 @@ protected:
         unsigned char state[256];
         Platform_Keyboard_Read(state);
     }
-    void Push_Alt_Enter(Uint16 mod) {
-        SDL_Event e;
-        SDL_zero(e);
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-        e.key.keysym.sym = SDLK_RETURN;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
+    void Push_Alt_Enter(Uint16 mod) { Push_Key(SDL_SCANCODE_RETURN, mod); }
     SDL_Window* window = nullptr;
 };
 
@@ -242,6 +268,18 @@ TEST_F(SdlWindowTest, TextureAndWindowSurfacePresentationAgree) {
         ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);   // the same again
         EXPECT_EQ(Shown(640, 405), 0x07E0);
         EXPECT_EQ(Shown(10, 405), 0x0000);
+        // A few pixels in the middle of rows change, on both sides of the picture: those
+        // show, their neighbours stay.
+        for (int y = 600; y < 603; y++) {
+            image[(size_t)y * 1024 + 100] = 0xFFFF;
+            image[(size_t)y * 1024 + 900] = 0xFFE0;
+        }
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);
+        // The picture is 1024 wide in the middle of the 1280 window: column x at 128 + x.
+        EXPECT_EQ(Shown(128 + 100, 601), 0xFFFF);
+        EXPECT_EQ(Shown(128 + 900, 601), 0xFFE0);
+        EXPECT_EQ(Shown(128 + 120, 601), 0xF800);
+        EXPECT_EQ(Shown(128 + 880, 601), 0x001F);
         Platform_Display_Close();
         SDL_SetWindowSize(window, 1024, 768);
         Drain();
@@ -249,7 +287,12 @@ TEST_F(SdlWindowTest, TextureAndWindowSurfacePresentationAgree) {
     unsetenv("TAVRELO_PRESENT");
 }
 
+std::vector<std::pair<int, int>> setting_changes;
+void Keep_Setting_Change(int setting, int value) { setting_changes.push_back({setting, value}); }
+
 TEST_F(SdlWindowTest, AltEnterSwitchesToAWindowAndBack) {
+    setting_changes.clear();
+    Platform_Set_Setting_Listener(Keep_Setting_Change);
     ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
     Drain();
     Push_Alt_Enter(KMOD_NONE);   // Enter alone is just a key
@@ -276,6 +319,219 @@ TEST_F(SdlWindowTest, AltEnterSwitchesToAWindowAndBack) {
     Push_Alt_Enter(KMOD_RALT);
     Drain();
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Each switch is the player's choice for the settings file.
+    std::vector<std::pair<int, int>> expected = {{PLATFORM_SETTING_FULLSCREEN, 0}, {PLATFORM_SETTING_FULLSCREEN, 1}};
+    EXPECT_EQ(setting_changes, expected);
+}
+
+// ---- Game controllers, focus, the volume keys, screenshots, integer scaling -------------
+
+// A pad of SDL's own kind, plugged in while the game runs.
+int Attach_Pad() {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Tavrelo test pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+TEST_F(SdlWindowTest, PadsArePickedUpAndDroppedWhileTheGameRuns) {
+    // The dummy driver's window never has the focus, without which SDL drops pad input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    unsigned char state[256];
+    ASSERT_EQ(Platform_Keyboard_Read(state), 1);
+    EXPECT_EQ(Platform_Sdl_Pads_Open(), 0);
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        int device = Attach_Pad();
+        ASSERT_GE(device, 0) << SDL_GetError();
+        ASSERT_EQ(Platform_Keyboard_Read(state), 1);   // the plug-in arrives as an event
+        ASSERT_EQ(Platform_Sdl_Pads_Open(), 1);
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+        ASSERT_NE(stick, nullptr);
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+        ASSERT_EQ(Platform_Keyboard_Read(state), 1);
+        for (int code = 0; code < 256; code++) {
+            int held = code == KEY_LCTRL || code == KEY_Y || code == KEY_LEFT || code == KEY_SPACE;
+            ASSERT_EQ(state[code], held ? 0x80 : 0) << "code " << code;
+        }
+        // Pulled out while held: gone from the next read on.
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+        ASSERT_EQ(Platform_Keyboard_Read(state), 1);
+        EXPECT_EQ(Platform_Sdl_Pads_Open(), 0);
+        for (int code = 0; code < 256; code++) ASSERT_EQ(state[code], 0) << "code " << code;
+    }
+    // With the gamepad setting off, no pad is opened at all.
+    PlatformSettings settings;
+    settings.gamepad = 0;
+    ASSERT_NO_FATAL_FAILURE(Reopen_With(settings));
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    int device = Attach_Pad();
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_EQ(Platform_Keyboard_Read(state), 1);
+    EXPECT_EQ(Platform_Sdl_Pads_Open(), 0);
+    SDL_JoystickDetachVirtual(device);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
+TEST_F(SdlWindowTest, FocusLossReachesTheGameOnceAndMutesUntilTheFocusReturns) {
+    Drain();
+    Platform_Focus_Lost();   // whatever opening the window brought
+    Push_Window_Event(SDL_WINDOWEVENT_FOCUS_LOST);
+    Drain();
+    EXPECT_EQ(Platform_Focus_Lost(), 1);
+    EXPECT_EQ(Platform_Focus_Lost(), 0) << "once per loss";
+    EXPECT_EQ(Platform_Audio_Gain(), 0);
+    Push_Window_Event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Drain();
+    EXPECT_EQ(Platform_Focus_Lost(), 0);
+    EXPECT_EQ(Platform_Audio_Gain(), PLATFORM_AUDIO_FULL_GAIN);
+}
+
+// A PNG as this program writes it (one IDAT, 8-bit RGB, no filter) back into pixels.
+std::vector<unsigned char> Read_Png_Rgb(const std::string& path, int* width, int* height) {
+    std::vector<unsigned char> file;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return {};
+    int c;
+    while ((c = fgetc(f)) != EOF) file.push_back((unsigned char)c);
+    fclose(f);
+    auto be32 = [&](size_t at) {
+        return (uint32_t)file[at] << 24 | (uint32_t)file[at + 1] << 16 | (uint32_t)file[at + 2] << 8 | file[at + 3];
+    };
+    std::vector<unsigned char> packed;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        uint32_t length = be32(at);
+        std::string type((const char*)&file[at + 4], 4);
+        if (type == "IHDR") {
+            *width = (int)be32(at + 8);
+            *height = (int)be32(at + 12);
+        }
+        if (type == "IDAT") packed.insert(packed.end(), file.begin() + (long)at + 8, file.begin() + (long)(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<unsigned char> raw((size_t)*width * *height * 3 + (size_t)*height);
+    uLongf raw_size = raw.size();
+    if (uncompress(raw.data(), &raw_size, packed.data(), packed.size()) != Z_OK || raw_size != raw.size()) return {};
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < *height; y++) {
+        const unsigned char* row = &raw[(size_t)y * (*width * 3 + 1)];
+        if (row[0] != 0) return {};
+        rgb.insert(rgb.end(), row + 1, row + 1 + *width * 3);
+    }
+    return rgb;
+}
+
+std::vector<std::string> notices;
+void Keep_Notice(const char* text) { notices.push_back(text); }
+
+// The volume keys change the level and show it over the picture for a second, on either
+// way of presenting; it goes again by itself even when no new picture comes (a prompt
+// waiting), and a screenshot taken meanwhile is the game's picture without it.
+TEST_F(SdlWindowTest, VolumeNoticeShowsOverThePictureOnlyAndScreenshotsLeaveItOut) {
+    char folder_template[] = "/tmp/tavrelo-shots-XXXXXX";
+    ASSERT_NE(mkdtemp(folder_template), nullptr);
+    std::string folder = std::string(folder_template) + "/Pictures/Tavrelo";
+    Platform_Set_Screenshot_Folder(folder.c_str());
+    notices.clear();
+    Platform_Set_Notice_Hook(Keep_Notice);
+    const int box_x = 1024 - SDL_OVERLAY_MARGIN - SDL_OVERLAY_WIDTH, box_y = SDL_OVERLAY_MARGIN;
+    const int inside_x = box_x + SDL_OVERLAY_WIDTH - 3, inside_y = box_y + SDL_OVERLAY_HEIGHT - 3;
+    std::vector<uint16_t> image(1024 * 768);
+    for (size_t i = 0; i < image.size(); i++) image[i] = (uint16_t)(i % 1024 < 512 ? 0x07E0 : 0xF81F);
+    for (const char* mode : {"surface", "texture"}) {
+        SCOPED_TRACE(mode);
+        const PlatformSettings defaults;
+        Platform_Apply_Settings(&defaults);
+        SDL_setenv("TAVRELO_PRESENT", mode, 1);
+        ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);
+        EXPECT_EQ(Shown(inside_x, inside_y), 0xF81F);
+
+        Push_Key(SDL_SCANCODE_F9);
+        Drain();
+        EXPECT_EQ(Platform_Settings()->volume, 90);
+        EXPECT_EQ(Platform_Audio_Gain(), 230);
+        ASSERT_EQ(Platform_Present(image.data(), 2048, 1024, 768, 16), 1);
+        uint16_t dark = Shown(inside_x, inside_y);
+        EXPECT_NE(dark, 0xF81F) << "the notice's box";
+        int r, g, b;
+        Unpack_Rgb16(dark, 16, &r, &g, &b);
+        EXPECT_LT(r + g + b, 3 * 80) << "darkened";
+        EXPECT_EQ(Shown(box_x - 2, inside_y), 0xF81F) << "beside the box";
+        EXPECT_EQ(Shown(inside_x, box_y + SDL_OVERLAY_HEIGHT + 2), 0xF81F) << "below the box";
+
+        Push_Key(SDL_SCANCODE_F12);
+        Drain();
+        ASSERT_FALSE(notices.empty());
+        const std::string written = "Screenshot written: ";
+        ASSERT_EQ(notices.back().rfind(written, 0), 0u) << notices.back();
+        std::string path = notices.back().substr(written.size());
+        EXPECT_EQ(path.rfind(folder + "/Tavrelo_", 0), 0u) << path;
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgb = Read_Png_Rgb(path, &w, &h);
+        ASSERT_EQ(w, 1024);
+        ASSERT_EQ(h, 768);
+        ASSERT_EQ(rgb.size(), (size_t)1024 * 768 * 3);
+        for (int i = 0; i < 1024 * 768; i++) {
+            int er, eg, eb;
+            Expand_Rgb16(image[i], 16, &er, &eg, &eb);
+            ASSERT_TRUE(rgb[i * 3] == er && rgb[i * 3 + 1] == eg && rgb[i * 3 + 2] == eb) << "pixel " << i;
+        }
+
+        // A second later it goes, with no new picture from the game.
+        SDL_Delay(SDL_OVERLAY_SHOW_MS + 100);
+        Drain();
+        EXPECT_EQ(Shown(inside_x, inside_y), 0xF81F);
+        Platform_Display_Close();
+    }
+    unsetenv("TAVRELO_PRESENT");
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0], notices[1]) << "two screenshots, two files";
+    std::filesystem::remove_all(folder_template);
+}
+
+// With integer scaling the picture is the largest whole multiple that fits, centred;
+// a window smaller than the picture still shows all of it, scaled down.
+TEST_F(SdlWindowTest, IntegerScalingKeepsWholeMultiples) {
+    std::vector<uint16_t> white(1024 * 768, 0xFFFF);
+    struct Case {
+        int integer;
+        int w, h;
+        int bar_x, bar_y;   // a point in a bar (0xFFFF when none is expected there)
+        int in_x, in_y;     // a point of the picture
+        uint16_t at_bar;
+    } cases[] = {
+        {1, 2100, 1600, 20, 800, 30, 800, 0x0000},   // 2048 x 1536 at (26, 32)
+        {1, 2100, 1600, 1000, 28, 1000, 36, 0x0000},
+        {0, 2100, 1600, 20, 800, 30, 800, 0xFFFF},   // fitted: 2100 x 1575, no bar at the side
+        {1, 800, 600, 5, 300, 795, 300, 0xFFFF},     // smaller than the picture: fitted
+    };
+    for (const char* mode : {"surface", "texture"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << mode << " integer " << c.integer << " " << c.w << "x" << c.h);
+            PlatformSettings settings;
+            settings.integer_scaling = c.integer;
+            Platform_Apply_Settings(&settings);
+            SDL_setenv("TAVRELO_PRESENT", mode, 1);
+            ASSERT_EQ(Platform_Display_Open(1024, 768, 1), 16);
+            SDL_SetWindowSize(window, c.w, c.h);
+            Drain();
+            ASSERT_EQ(Platform_Present(white.data(), 2048, 1024, 768, 16), 1) << SDL_GetError();
+            EXPECT_EQ(Shown(c.bar_x, c.bar_y), c.at_bar);
+            EXPECT_EQ(Shown(c.in_x, c.in_y), 0xFFFF);
+            Platform_Display_Close();
+            SDL_SetWindowSize(window, 1024, 768);
+            Drain();
+        }
+    }
+    unsetenv("TAVRELO_PRESENT");
 }
 
 // Presentations come at most once per display refresh (the dummy driver reports no

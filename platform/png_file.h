@@ -1,5 +1,5 @@
-// PNG pictures for the tools: 8-bit RGB or RGBA rows, deflated with zlib, no filtering.
-// Shared by the replay tool (presented images) and the icon maker.
+// PNG pictures: 8-bit RGB or RGBA rows, deflated with zlib, no filtering. Shared by the
+// replay tool (presented images), the icon maker and the SDL backend's screenshots.
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
@@ -71,4 +71,17 @@ inline int Png_Write(const char* path, const unsigned char* pixels, int width, i
     Png_Put_Chunk(f, "IDAT", packed);
     Png_Put_Chunk(f, "IEND", std::vector<unsigned char>());
     return fclose(f) == 0 ? 1 : 0;
+}
+
+// Writes a 16-bit image (pitch in bytes, format 15 or 16) as 8-bit RGB, each pixel as
+// Png_Expand_Pixel gives it. Returns 1 when written, 0 when not (errno says why).
+inline int Png_Write_Image16(const char* path, const uint16_t* pixels, int pitch, int width, int height,
+                             int format) {
+    std::vector<unsigned char> rgb((size_t)width * (size_t)height * 3);
+    unsigned char* out = rgb.data();
+    for (int y = 0; y < height; y++) {
+        const uint16_t* row = (const uint16_t*)((const unsigned char*)pixels + (size_t)y * pitch);
+        for (int x = 0; x < width; x++, out += 3) Png_Expand_Pixel(row[x], format, out);
+    }
+    return Png_Write(path, rgb.data(), width, height, 3);
 }
