@@ -972,7 +972,7 @@ void Platform_Sleep(uint32_t ms) { SDL_Delay(ms); }
 
 // Blocks of 256 samples, about 23 ms each: a sound starts within one block of its key.
 // A device that wants another size gives it, and the mixer fills blocks of that size
-// (nothing queues between the two); the format, rate and channels stay the game's,
+// rather than SDL queueing ours to fit; the format, rate and channels stay the game's,
 // and SDL converts them to whatever the device really plays.
 enum { SDL_AUDIO_BLOCK = 256 };
 
