@@ -16,6 +16,12 @@
 int Game_Init();       // 1 when ready; anything else when start-up was given up
 int Game_Frame();      // one step of the state machine; always 1
 int Game_Shutdown();   // releases everything Game_Init opened; 1
+// The end of a game whose display went away under it (the platform's display-lost
+// hook, which the shell sets): the log's last lines say so ("\nDisplay lost: " and
+// what was lost) and then close it, and one line on standard error says why. Nothing
+// else of the shutdown runs: the process ends right after, and every device goes with
+// it.
+void Game_Display_Lost(const char* what);
 
 // Where Game_Init opens the diagnostic log: "Tavrelo.err" in the working folder unless
 // the program's entry point names another file before start-up (a game started outside

@@ -697,6 +697,14 @@ int Game_Frame() {
     return 1;
 }
 
+void Game_Display_Lost(const char* what) {
+    Log_Write("\nDisplay lost: %s.", what);
+    Log_Close();
+    char log_path[PATH_MAX + 64];
+    Platform_Absolute_Path(game_log_path, log_path, (int)sizeof log_path);
+    fprintf(stderr, "Tavrelo: The display was lost: %s. Details are in the log %s\n", what, log_path);
+}
+
 int Game_Shutdown() {
     Sound_Stop_All();
     Sound_Free_All();

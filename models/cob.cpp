@@ -15,7 +15,8 @@ enum {
     // An over-long line is refused rather than read as two lines of its pieces.
     COB_READ_FLAGS = LINE_SKIP_BLANK | LINE_TRIM | LINE_REFUSE_LONG,
     COB_MAX_TEXTURE_VERTS = 1024,
-    COB_MAX_LOCAL_MATERIALS = 256
+    COB_MAX_LOCAL_MATERIALS = 256,
+    COB_PATTERN_SLOTS = 24   // room for every pattern below
 };
 
 // One load: the file being read, what the caller asked for, and what each section
@@ -35,17 +36,42 @@ struct CobLoad {
     unsigned char material_used[COB_MAX_LOCAL_MATERIALS];
     int distinct_materials;
     int face_material[MESH_MAX_POLYS];
+    // The patterns this load has used, each read once: the loader's patterns are
+    // literals, so a pattern is known by its address. A search looks at many lines
+    // with one pattern (every vertex line, every face), and reading the pattern again
+    // for each would cost more than matching it.
+    const char* pattern_text[COB_PATTERN_SLOTS];
+    ScanPattern pattern_read[COB_PATTERN_SLOTS];
+    int num_patterns;
 };
+
+// The pattern read; slots run out only if more patterns are added below than there is
+// room for, and then the last slot is read again each time.
+const ScanPattern* Cob_Pattern(CobLoad* load, const char* pattern) {
+    for (int i = 0; i < load->num_patterns; i++) {
+        if (load->pattern_text[i] == pattern) return &load->pattern_read[i];
+    }
+    int slot = load->num_patterns < COB_PATTERN_SLOTS ? load->num_patterns++ : COB_PATTERN_SLOTS - 1;
+    load->pattern_text[slot] = pattern;
+    Scanner_Read_Pattern(pattern, &load->pattern_read[slot]);
+    return &load->pattern_read[slot];
+}
+
+// Scanner_Match with one of the loader's patterns, read once per load.
+int Cob_Match(CobLoad* load, const char* line, const char* pattern) {
+    return Scanner_Match_Pattern(&load->scanner, line, Cob_Pattern(load, pattern));
+}
 
 // Reads lines until one matches the pattern; 0 when the file ends first. Every line
 // read has each character of `blank` turned into a space before it is matched (none
 // when blank is null).
 int Cob_Search(CobLoad* load, const char* pattern, const char* blank) {
+    const ScanPattern* wanted = Cob_Pattern(load, pattern);
     for (;;) {
         char* line = Scanner_Read_Line(&load->scanner, COB_READ_FLAGS);
         if (!line) return 0;
         if (blank) Replace_Chars(line, line, blank, ' ', 1);
-        if (Scanner_Match(&load->scanner, line, pattern)) return 1;
+        if (Scanner_Match_Pattern(&load->scanner, line, wanted)) return 1;
     }
 }
 
@@ -54,7 +80,7 @@ int Cob_Search(CobLoad* load, const char* pattern, const char* blank) {
 // last read is matched again.
 void Cob_Next_Line(CobLoad* load, const char* pattern) {
     Scanner_Read_Line(&load->scanner, COB_READ_FLAGS);
-    Scanner_Match(&load->scanner, load->scanner.line, pattern);
+    Cob_Match(load, load->scanner.line, pattern);
 }
 
 // Fails the load after a read found nothing: when the reading stopped at an over-long
@@ -248,7 +274,7 @@ int Cob_Read_Face(CobLoad* load, int i) {
         return Cob_Fail(load, "\nface list ended abruptly! in .COB file %s.");
     }
     Replace_Chars(line, line, ",<>", ' ', 1);
-    Scanner_Match(scanner, line, "[i] [i] [i] [i] [i] [i]");
+    Cob_Match(load, line, "[i] [i] [i] [i] [i] [i]");
     int a = scanner->ints[0], b = scanner->ints[2], c = scanner->ints[4];
     if (a < 0 || a >= obj->vertex_count || b < 0 || b >= obj->vertex_count || c < 0 ||
         c >= obj->vertex_count) {
@@ -311,8 +337,8 @@ int Cob_Read_Shaders(CobLoad* load, Material* mat) {
             return Cob_Fail(load, "\nshader name ended abruptly! in .COB file %s.");
         }
         Replace_Chars(line, line, "\"", ' ', 1);
-        if (Scanner_Match(&load->scanner, line, "['Shader'] ['name:'] ['plain'] ['color']")) break;
-        if (Scanner_Match(&load->scanner, line, "['Shader'] ['name:'] ['texture'] ['map']")) {
+        if (Cob_Match(load, line, "['Shader'] ['name:'] ['plain'] ['color']")) break;
+        if (Cob_Match(load, line, "['Shader'] ['name:'] ['texture'] ['map']")) {
             textured = 1;
             break;
         }
@@ -439,13 +465,13 @@ void Cob_Log_Material_Table() {
 
 }  // namespace
 
-int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position,
-                  int vertex_flags) {
-    if (!obj) return 0;
-    Mesh_Reset(obj, position);
-
+int Load_Mesh_COB_Stream(MeshObject* obj, FILE* stream, const char* name, const Vector4* scale,
+                         const Vector4* position, int vertex_flags) {
     CobLoad load;
-    load.path = path;
+    Scanner_Open_Stream(&load.scanner, stream);   // closed with the scanner, on every return
+    if (!obj || !stream) return 0;
+    Mesh_Reset(obj, position);
+    load.path = name;
     load.obj = obj;
     load.scale = scale;
     load.vertex_flags = vertex_flags;
@@ -453,14 +479,7 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     load.world = MATRIX4X4_IDENTITY;
     load.base = num_materials;
     load.distinct_materials = 0;
-    if (!Scanner_Open(&load.scanner, path)) {
-        if (load.scanner.not_regular) {
-            Log_Write("Couldn't open .COB file %s (not a regular file).", path);
-        } else {
-            Log_Write("Couldn't open .COB file %s.", path ? path : "(null)");
-        }
-        return 0;
-    }
+    load.num_patterns = 0;
 
     if (!Cob_Read_Name(&load) || !Cob_Read_Axes_And_Transform(&load) || !Cob_Read_Vertices(&load) ||
         !Cob_Read_Texture_Vertices(&load) || !Cob_Read_Faces(&load) || !Cob_Read_Materials(&load)) {
@@ -470,4 +489,11 @@ int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const
     num_materials += load.distinct_materials;
     Cob_Log_Material_Table();
     return 1;
+}
+
+int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position,
+                  int vertex_flags) {
+    if (!obj) return 0;
+    FILE* file = Mesh_Open_File(obj, path, position, ".COB");
+    return file ? Load_Mesh_COB_Stream(obj, file, path, scale, position, vertex_flags) : 0;
 }

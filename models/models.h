@@ -44,7 +44,6 @@ struct LineScanner {
     int num_reals;
     int ints[SCAN_MAX_CAPTURES];
     int num_ints;
-    int not_regular;   // the last Scanner_Open found something other than a regular file
     int file_lines;    // line reads since the last reset: the physical line number while lines fit
     int long_line;     // with LINE_REFUSE_LONG: the number of the line that did not fit, or 0
 
@@ -57,8 +56,26 @@ struct LineScanner {
 void Scanner_Init(LineScanner* scanner);
 int Scanner_Reset(LineScanner* scanner);
 int Scanner_Open(LineScanner* scanner, const char* path);
+// Reads from a stream already open (a file, or bytes in memory) as Scanner_Open reads
+// its file: the scanner takes the stream over and closes it on its next reset. 1 when
+// a stream was given.
+int Scanner_Open_Stream(LineScanner* scanner, FILE* stream);
 char* Scanner_Read_Line(LineScanner* scanner, int flags);
 int Scanner_Match(LineScanner* scanner, const char* line, const char* pattern);
+
+// A pattern read once for matching against many lines (a loader searching a file for
+// one section): Scanner_Match is Scanner_Read_Pattern then Scanner_Match_Pattern.
+struct ScanToken {
+    int type;
+    int length;                  // the N of a string token; the length of a literal
+    char text[SCAN_WORD_SIZE];   // the text of a literal
+};
+struct ScanPattern {
+    int count;   // tokens; 0 for a refused or empty pattern, which matches nothing
+    ScanToken tokens[SCAN_MAX_CAPTURES];
+};
+int Scanner_Read_Pattern(const char* pattern, ScanPattern* out);   // 1 when it has tokens
+int Scanner_Match_Pattern(LineScanner* scanner, const char* line, const ScanPattern* pattern);
 int Replace_Chars(const char* src, char* dst, const char* chars, char replacement, int case_mode);
 char* Trim_Left(char* text);
 char* Trim_Right(char* text);
@@ -81,12 +98,22 @@ enum {
     PLG_TWO_SIDED = 0x1000
 };
 
+// Each loader has two entries: the path entry opens the file (a regular file only, see
+// platform/files.h), reporting in the log when it cannot, and hands the stream to the
+// stream entry, which reads a stream already open (a file, or bytes in memory) and
+// names it `name` in the log. The stream entry takes the stream over: it is closed
+// when the load ends, whatever the outcome.
 int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position);
+int Load_Mesh_PLG_Stream(MeshObject* obj, FILE* stream, const char* name, const Vector4* scale,
+                         const Vector4* position);
 char* Read_Mesh_Line(char* buffer, int size, FILE* file);
 float Compute_Mesh_Radius(MeshObject* obj);
 // How both loaders start: the record emptied, active and visible, at position (the
 // origin when null).
 void Mesh_Reset(MeshObject* obj, const Vector4* position);
+// How both path entries open their file: the stream, or null once the record is reset
+// and the log says why ("Couldn't open <kind> file <path>.", kind "PLG" or ".COB").
+FILE* Mesh_Open_File(MeshObject* obj, const char* path, const Vector4* position, const char* kind);
 
 // ---- COB loader ------------------------------------------------------------------
 enum {
@@ -102,6 +129,8 @@ enum {
 };
 
 int Load_Mesh_COB(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position, int vertex_flags);
+int Load_Mesh_COB_Stream(MeshObject* obj, FILE* stream, const char* name, const Vector4* scale,
+                         const Vector4* position, int vertex_flags);
 
 // ---- Materials and colour tables ---------------------------------------------------
 // The engine's 32-bit colour: red in the most significant byte, then green, blue and

@@ -294,27 +294,40 @@ void Mesh_Reset(MeshObject* obj, const Vector4* position) {
     else Vector4_Zero_Point(&obj->position);
 }
 
-int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
-    if (!obj) return 0;
+int Load_Mesh_PLG_Stream(MeshObject* obj, FILE* stream, const char* name, const Vector4* scale,
+                         const Vector4* position) {
+    if (!obj || !stream) {
+        if (stream) fclose(stream);
+        return 0;
+    }
     Mesh_Reset(obj, position);
-
     PlgLoad load;
-    load.path = path;
+    load.file = stream;
+    load.path = name;
     load.obj = obj;
     load.line_number = 0;
     load.long_line = 0;
-    int why = PLATFORM_FILE_OPENED;
-    load.file = path ? Platform_File_Open(path, &why) : nullptr;
-    if (!load.file) {
-        if (why == PLATFORM_FILE_NOT_REGULAR) {
-            Log_Write("Couldn't open PLG file %s (not a regular file).", path);
-        } else {
-            Log_Write("Couldn't open PLG file %s.", path ? path : "(null)");
-        }
-        return 0;
-    }
-
     int loaded = Plg_Read_Descriptor(&load) && Plg_Read_Vertices(&load, scale) && Plg_Read_Polygons(&load);
-    fclose(load.file);
+    fclose(stream);
     return loaded;
+}
+
+FILE* Mesh_Open_File(MeshObject* obj, const char* path, const Vector4* position, const char* kind) {
+    int why = PLATFORM_FILE_OPENED;
+    FILE* file = path ? Platform_File_Open(path, &why) : nullptr;
+    if (!file) {
+        Mesh_Reset(obj, position);
+        if (why == PLATFORM_FILE_NOT_REGULAR) {
+            Log_Write("Couldn't open %s file %s (not a regular file).", kind, path);
+        } else {
+            Log_Write("Couldn't open %s file %s.", kind, path ? path : "(null)");
+        }
+    }
+    return file;
+}
+
+int Load_Mesh_PLG(MeshObject* obj, const char* path, const Vector4* scale, const Vector4* position) {
+    if (!obj) return 0;
+    FILE* file = Mesh_Open_File(obj, path, position, "PLG");
+    return file ? Load_Mesh_PLG_Stream(obj, file, path, scale, position) : 0;
 }

@@ -12,11 +12,17 @@
 
 namespace {
 
-// Character classes take their argument as an unsigned char: a line read from an
-// arbitrary file may hold bytes above 127, which are negative as plain chars.
-inline int Is_Space(char c) { return isspace((unsigned char)c); }
-inline int Is_Digit(char c) { return isdigit((unsigned char)c); }
+// White space is isspace's in the C locale, which the game never leaves: blank, tab,
+// newline, vertical tab, form feed and carriage return; digits are isdigit's in every
+// locale. Both are tested directly rather than through the classification table: the
+// scanner looks at every character of every line it reads, and the direct test is the
+// cheaper one (by far in the sanitizer build). A line read from an arbitrary file may
+// hold bytes above 127, which are negative as plain chars and never either.
+inline int Is_Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline int Is_Digit(char c) { return c >= '0' && c <= '9'; }
 inline int Upper(char c) { return toupper((unsigned char)c); }
+// The same white space as a string, for the string functions that split a line into words.
+const char SPACE_CHARS[] = " \t\n\v\f\r";
 
 enum {
     TOKEN_LITERAL,
@@ -29,23 +35,17 @@ enum {
 
 enum { SCAN_WORD_MAX = SCAN_WORD_SIZE - 1 };
 
-struct PatternToken {
-    int type;
-    int length;                  // the N of a string token
-    char text[SCAN_WORD_SIZE];   // the text of a literal
-};
-
 // Reads the tokens of a pattern. Returns the token count, or -1 for a pattern that is
 // refused: a broken token, a stray character outside a token, a literal of more than
 // 79 characters or more than 16 tokens.
-int Parse_Pattern(const char* pattern, PatternToken* tokens) {
+int Parse_Pattern(const char* pattern, ScanToken* tokens) {
     int count = 0;
     const char* p = pattern;
     for (;;) {
         while (*p && Is_Space(*p)) p++;
         if (!*p) return count;
         if (*p != '[' || count == SCAN_MAX_CAPTURES) return -1;
-        PatternToken* token = &tokens[count];
+        ScanToken* token = &tokens[count];
         p++;
         if (*p == '\'') {
             p++;
@@ -56,6 +56,7 @@ int Parse_Pattern(const char* pattern, PatternToken* tokens) {
             }
             if (*p != '\'' || p[1] != ']') return -1;
             token->text[n] = 0;
+            token->length = n;
             token->type = TOKEN_LITERAL;
             p += 2;
         } else if (*p == 'i' || *p == 'f') {
@@ -111,19 +112,19 @@ int Scanner_Reset(LineScanner* scanner) {
     scanner->line_length = 0;
     scanner->lines_read = 0;
     strcpy(scanner->comment_marker, "#");
-    scanner->not_regular = 0;
     scanner->file_lines = 0;
     scanner->long_line = 0;
     return 1;
 }
 
 int Scanner_Open(LineScanner* scanner, const char* path) {
+    return Scanner_Open_Stream(scanner, path ? Platform_File_Open(path, nullptr) : nullptr);
+}
+
+int Scanner_Open_Stream(LineScanner* scanner, FILE* stream) {
     Scanner_Reset(scanner);
-    if (!path) return 0;
-    int why = PLATFORM_FILE_OPENED;
-    scanner->file = Platform_File_Open(path, &why);
-    scanner->not_regular = why == PLATFORM_FILE_NOT_REGULAR;
-    return scanner->file ? 1 : 0;
+    scanner->file = stream;
+    return stream ? 1 : 0;
 }
 
 int Line_Overflows(char* buffer, int size, FILE* file) {
@@ -169,42 +170,64 @@ char* Scanner_Read_Line(LineScanner* scanner, int flags) {
     return line;
 }
 
+int Scanner_Read_Pattern(const char* pattern, ScanPattern* out) {
+    out->count = pattern ? Parse_Pattern(pattern, out->tokens) : 0;
+    if (out->count < 0) out->count = 0;
+    return out->count > 0 ? 1 : 0;
+}
+
 int Scanner_Match(LineScanner* scanner, const char* line, const char* pattern) {
     if (!line || !pattern || !line[0] || !pattern[0]) return 0;
-    PatternToken tokens[SCAN_MAX_CAPTURES];
-    int num_tokens = Parse_Pattern(pattern, tokens);
-    if (num_tokens <= 0) return 0;
+    ScanPattern read;
+    if (!Scanner_Read_Pattern(pattern, &read)) return 0;
+    return Scanner_Match_Pattern(scanner, line, &read);
+}
 
-    // Each attempt starts at the next word of the line; a word is copied out with its
-    // terminator before it is tested, so the line itself is never written. A word of
-    // more than 79 characters fits no capture and matches no token.
-    const char* start = line;
-    for (;;) {
-        while (*start && Is_Space(*start)) start++;
+int Scanner_Match_Pattern(LineScanner* scanner, const char* line, const ScanPattern* pattern) {
+    if (!line || !line[0] || pattern->count <= 0) return 0;
+    const ScanToken* tokens = pattern->tokens;
+    const int num_tokens = pattern->count;
+
+    // The line is walked once: each word is found when an attempt first needs it and
+    // kept in a ring of the last SCAN_MAX_CAPTURES words, which is all one attempt
+    // (at most one word per token) looks at. Attempt k tests token j against word
+    // k + j; the line itself is never written.
+    struct Span {
+        const char* text;
+        int length;
+    };
+    Span ring[SCAN_MAX_CAPTURES];
+    int found = 0;   // words found so far
+    const char* rest = line;
+    for (int k = 0;; k++) {
         scanner->num_words = scanner->num_reals = scanner->num_ints = 0;
-        const char* p = start;
         int matched = 1;
         for (int j = 0; j < num_tokens; j++) {
-            while (*p && Is_Space(*p)) p++;
-            if (!*p) return 0;
-            const char* end = p;
-            while (*end && !Is_Space(*end)) end++;
-            int length = (int)(end - p);
-            p = end;
+            if (k + j == found) {
+                rest += strspn(rest, SPACE_CHARS);
+                if (!*rest) return 0;
+                size_t length = strcspn(rest, SPACE_CHARS);
+                ring[found % SCAN_MAX_CAPTURES] = Span{rest, length > INT_MAX ? INT_MAX : (int)length};
+                found++;
+                rest += length;
+            }
+            const Span& span = ring[(k + j) % SCAN_MAX_CAPTURES];
+            const int length = span.length;
+            // A word of more than 79 characters fits no capture and matches no token.
             if (length > SCAN_WORD_MAX) {
                 matched = 0;
                 break;
             }
-            char word[SCAN_WORD_SIZE];
-            memcpy(word, end - length, length);
-            word[length] = 0;
-            const PatternToken* token = &tokens[j];
+            const ScanToken* token = &tokens[j];
             int ok = 0;
             switch (token->type) {
             case TOKEN_LITERAL:
-                ok = strcmp(word, token->text) == 0;
+                ok = length == token->length && memcmp(span.text, token->text, (size_t)length) == 0;
                 break;
             case TOKEN_INT: {
+                char word[SCAN_WORD_SIZE];
+                memcpy(word, span.text, (size_t)length);
+                word[length] = 0;
                 int value = Parse_Int_Word(word);
                 if (value != PARSE_INT_FAIL) {
                     scanner->ints[scanner->num_ints++] = value;
@@ -213,6 +236,9 @@ int Scanner_Match(LineScanner* scanner, const char* line, const char* pattern) {
                 break;
             }
             case TOKEN_REAL: {
+                char word[SCAN_WORD_SIZE];
+                memcpy(word, span.text, (size_t)length);
+                word[length] = 0;
                 float value = Parse_Real_Word(word);
                 uint32_t bits, fail_bits;
                 float fail = PARSE_REAL_FAIL;
@@ -232,11 +258,11 @@ int Scanner_Match(LineScanner* scanner, const char* line, const char* pattern) {
                 matched = 0;
                 break;
             }
-            memcpy(scanner->words[scanner->num_words++], word, length + 1);
+            char* capture = scanner->words[scanner->num_words++];
+            memcpy(capture, span.text, (size_t)length);
+            capture[length] = 0;
         }
         if (matched) return 1;
-        // Move the attempt on by one word.
-        while (*start && !Is_Space(*start)) start++;
     }
 }
 

@@ -50,6 +50,19 @@ int Platform_Quit_Pending();
 // other states ask too and let a loss they have no use for go.
 int Platform_Focus_Lost();
 
+// ---- Losing the window system -----------------------------------------------------
+// The window system can go away under a running game: its server ends (a crashed
+// session, a killed X server), or another program destroys the game's window. The game
+// cannot go on without its display, so the backend ends the process there and then:
+// it calls the hook set here (by the shell, before the game starts) with a few words on
+// what was lost, then exits with status 1, never returning to the game. The hook runs
+// inside the window system's own error handling, on the thread that found the loss: it
+// may write and close the log and say one line on standard error, and must call no
+// platform function. Backends without a window system that can go away (headless, web)
+// never call it.
+typedef void (*PlatformDisplayLost)(const char* what);
+void Platform_Set_Display_Lost_Hook(PlatformDisplayLost hook);
+
 // ---- Display -------------------------------------------------------------------
 // Prepares presentation of width x height 16-bit images. Returns the pixel format the
 // images must be packed in (15 for 5.5.5, 16 for 5.6.5), or 0 when no display exists.

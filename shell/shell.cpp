@@ -28,6 +28,7 @@ int Shell_Run() {
         return 1;
     }
     main_window = Platform_Window_Handle();
+    Platform_Set_Display_Lost_Hook(Game_Display_Lost);
 
     int ready = Game_Init();
     if (ready == 1) {

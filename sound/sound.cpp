@@ -266,17 +266,20 @@ int Sound_Open() {
     return 1;
 }
 
-int Sound_Load_Wav(const char* path, int control_flags) {
-    (void)control_flags;   // volume, pan and frequency control are never used
-    int id = -1;
-    for (int i = 0; i < SOUND_SLOT_COUNT; i++) {
-        if (sound_slots[i].slot_state == SOUND_SLOT_FREE) {
-            id = i;
-            break;
-        }
-    }
-    if (id < 0) return -1;
+namespace {
 
+// The slot a load fills: the lowest free one, or -1 when the table is full.
+int Lowest_Free_Slot() {
+    for (int i = 0; i < SOUND_SLOT_COUNT; i++) {
+        if (sound_slots[i].slot_state == SOUND_SLOT_FREE) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int Sound_Load_Wav(const char* path, int control_flags) {
+    if (Lowest_Free_Slot() < 0) return -1;   // a full table opens no file
     int why = PLATFORM_FILE_OPENED;
     FILE* f = Platform_File_Open(path, &why);
     if (!f) {
@@ -287,13 +290,23 @@ int Sound_Load_Wav(const char* path, int control_flags) {
         }
         return -1;
     }
+    return Sound_Load_Wav_Stream(f, path, control_flags);
+}
+
+int Sound_Load_Wav_Stream(FILE* stream, const char* name, int control_flags) {
+    (void)control_flags;   // volume, pan and frequency control are never used
+    int id = Lowest_Free_Slot();
+    if (id < 0 || !stream) {
+        if (stream) fclose(stream);
+        return -1;
+    }
     unsigned char* samples = nullptr;
     int length = 0, rate = 0;
     char reason[128];
-    int read = Read_Wav(f, &samples, &length, &rate, reason, (int)sizeof reason);
-    fclose(f);
+    int read = Read_Wav(stream, &samples, &length, &rate, reason, (int)sizeof reason);
+    fclose(stream);
     if (!read) {
-        Log_Write("\nWAV file %s refused: %s.", path, reason);
+        Log_Write("\nWAV file %s refused: %s.", name, reason);
         return -1;
     }
 
@@ -305,7 +318,7 @@ int Sound_Load_Wav(const char* path, int control_flags) {
     // An empty buffer cannot be made, nor any buffer without a device: the slot stays
     // loaded but silent, and is not handed out again until the next Sound_Open.
     if (!sound_device.open || length == 0) {
-        Log_Write("\nWAV file %s refused: %s.", path, length == 0 ? "no samples" : "no sound device");
+        Log_Write("\nWAV file %s refused: %s.", name, length == 0 ? "no samples" : "no sound device");
         free(samples);
         return -1;
     }

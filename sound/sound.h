@@ -7,6 +7,7 @@
 // the music slot table and current_music.
 #pragma once
 #include <stdint.h>
+#include <stdio.h>
 
 enum { SOUND_SLOT_COUNT = 256 };
 
@@ -86,6 +87,10 @@ enum {
 
 int Sound_Open();
 int Sound_Load_Wav(const char* path, int control_flags);
+// Sound_Load_Wav on a stream already open (a file, or bytes in memory), named `name` in
+// the log; Sound_Load_Wav opens the file (a regular file only) and hands it here. The
+// stream is taken over and closed before the call returns.
+int Sound_Load_Wav_Stream(FILE* stream, const char* name, int control_flags);
 int Sound_Play(int id, int play_flags, int volume, int frequency, int pan);
 int Sound_Stop(int id);
 int Sound_Stop_All();

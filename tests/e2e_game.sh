@@ -16,7 +16,11 @@
 #      1024x768 window without firing (the game's own trace shows no volley) and F11 back
 #      to full screen; a termination signal ends the game through its shutdown.
 #   3. 1024x768 at depth 30: the picture shows; a hang-up ends the game the same way.
-#   4. No display at all, and a DISPLAY naming no server: start-up gives up at once with
+#   4. The display lost while the game runs: the X server killed, the game's connection
+#      killed (xdotool windowkill, as xkill does) and its window destroyed (xdotool
+#      windowclose). Each time the game ends within 2 s with a non-zero status, and the
+#      log ends with the display-lost line and then the closing line.
+#   5. No display at all, and a DISPLAY naming no server: start-up gives up at once with
 #      one line on standard error and a non-zero status.
 #
 #   e2e_game.sh GAME_BINARY BUILD_DIR
@@ -65,11 +69,13 @@ cd "$work" || exit 1
 
 # ---- Displays, the game and what the screen shows ----------------------------------
 
-# start_x WxHxDEPTH: a private display (Xvfb picks a free number and tells it on fd 3).
+# start_x WxHxDEPTH: a private display (Xvfb picks a free number and tells it on fd 3;
+# TAVRELO_XVFB_DISPLAY=N makes it :N, on machines where only some numbers may be used).
 screen_w=1024 screen_h=768
 start_x() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb ${TAVRELO_XVFB_DISPLAY:+":$TAVRELO_XVFB_DISPLAY"} -displayfd 3 -screen 0 "$1" -nolisten tcp \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
@@ -384,7 +390,44 @@ log_closed || fail "depth 30: the log does not end with its closing line after S
 stop_x
 echo "ok: depth 30: picture, SIGHUP"
 
-# ---- 4. No display ----------------------------------------------------------------------
+# ---- 4. The display lost while the game runs -------------------------------------------
+# The log's last two lines: "Display lost: ..." and the closing line.
+log_ends_display_lost() {
+    local last
+    last=$(tail -c 400 "$work/Tavrelo.err" | tr '\n' '|')
+    [[ "$last" =~ \|Display\ lost:\ [^|]+\.\|Closing\ Error\ Output\ File\.$ ]]
+}
+for how in "X server killed" windowkill windowclose; do
+    start_x 1024x768x24
+    fit_picture
+    start_game
+    leave_intro "$how"
+    window=$(xdotool search --name "Tavrelo" | head -n1)
+    [ -n "$window" ] || fail "$how: no game window"
+    start=$(date +%s%N)
+    case $how in
+        "X server killed") kill -KILL "$xvfb_pid" ;;
+        windowkill) xdotool windowkill "$window" ;;
+        windowclose) xdotool windowclose "$window" ;;
+    esac
+    ended=0
+    for _ in $(seq 250); do
+        kill -0 "$game_pid" 2>/dev/null || { ended=1; break; }
+        sleep 0.02
+    done
+    took=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ "$ended" = 1 ] || fail "$how: the game still runs $took ms later"
+    wait "$game_pid"
+    status=$?
+    game_pid=
+    [ "$took" -le 2000 ] || fail "$how: the game took $took ms to end"
+    [ "$status" -ne 0 ] || fail "$how: exit status 0"
+    log_ends_display_lost || fail "$how: the log does not end with the display-lost line and the closing line"
+    stop_x
+    echo "ok: $how: status $status after $took ms; the log ends \"$(tail -c 400 "$work/Tavrelo.err" | tail -n 2 | head -n 1)\""
+done
+
+# ---- 5. No display ----------------------------------------------------------------------
 unused=$(( $(head -n1 "$work/display") + 100 ))
 for how in "no DISPLAY" "DISPLAY=:$unused"; do
     rm -f "$work/Tavrelo.err"

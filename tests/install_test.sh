@@ -101,7 +101,10 @@ done
 
 # ---- The installed game, from an unrelated read-only folder ----------------------------
 chmod a-w "$somewhere"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# TAVRELO_XVFB_DISPLAY=N: the display is :N+1 rather than a free one Xvfb picks (the
+# end-to-end test, which may run at the same time, takes :N).
+Xvfb ${TAVRELO_XVFB_DISPLAY:+":$((TAVRELO_XVFB_DISPLAY + 1))"} -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

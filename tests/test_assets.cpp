@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,13 +33,15 @@ struct SoundRule {
     const char* file;
     double max_seconds;
     int loops;   // the background tune: judged by its seam instead of its ends
+    int peak;    // the largest distance of a sample from silence (128), as mastered
 };
 
+// In the game's loading order, so entry i is slot i.
 const SoundRule SOUNDS[] = {
-    {"vekDoh.WAV", 1.5, 0},        {"vekMmmDonuts.WAV", 1.5, 0}, {"vekOutAHere.WAV", 1.5, 0},
-    {"vekPop.WAV", 1.5, 0},        {"vekAwwCrap.WAV", 1.5, 0},   {"STARSNG.WAV", 8.0, 1},
-    {"VEKthunder.WAV", 1.5, 0},    {"VEKbeeBuzz.WAV", 1.5, 0},   {"VEKpurple.WAV", 1.5, 0},
-    {"VEKcompDoThat.WAV", 1.5, 0}, {"VEKwooHoo.WAV", 1.5, 0},
+    {"vekDoh.WAV", 1.5, 0, 42},        {"vekMmmDonuts.WAV", 1.5, 0, 42}, {"vekOutAHere.WAV", 1.5, 0, 42},
+    {"vekPop.WAV", 1.5, 0, 42},        {"vekAwwCrap.WAV", 1.5, 0, 42},   {"STARSNG.WAV", 8.0, 1, 39},
+    {"VEKthunder.WAV", 1.5, 0, 44},    {"VEKbeeBuzz.WAV", 1.5, 0, 42},   {"VEKpurple.WAV", 1.5, 0, 42},
+    {"VEKcompDoThat.WAV", 1.5, 0, 42}, {"VEKwooHoo.WAV", 1.5, 0, 42},
 };
 
 std::string Read_File(const std::string& path) {
@@ -363,7 +366,7 @@ TEST(GameSounds, PcmLayoutLengthsAndClickFreeEnds) {
             peak = std::max(peak, std::abs(s[i] - 128));
             clipped += s[i] == 0 || s[i] == 255;
         }
-        EXPECT_GE(peak, 64);   // clearly audible
+        EXPECT_EQ(peak, rule.peak);
         EXPECT_EQ(clipped, 0);
         if (rule.loops) {
             EXPECT_GE(n, 4 * 11025u);
@@ -373,6 +376,59 @@ TEST(GameSounds, PcmLayoutLengthsAndClickFreeEnds) {
             EXPECT_EQ(s[n - 1], 128);
         }
     }
+}
+
+// The mixer sums its voices around 128 and clamps the sum to 0 ... 255. At most the
+// tune and two effects sound together (a hazard's thunder and the life lost over the
+// tune), and the sounds are mastered so that those three never reach the clamp: not
+// when the three start together, and not even when every voice stands at its own
+// highest (or lowest) sample at the same instant, the worst any timing can bring.
+TEST(GameSounds, TuneAndAnyTwoEffectsNeverReachTheMixersClamp) {
+    Headless_Reset();
+    ASSERT_EQ(Sound_Open(), 1);
+    ASSERT_EQ(In_Assets_Dir([] { return Load_Sounds(); }), 1);
+    const int music = app.snd_music;
+    struct Pair {
+        int a, b;
+    };
+    std::vector<Pair> pairs;   // every two of the ten effects
+    for (int a = 0; a < 11; a++)
+        for (int b = a + 1; b < 11; b++)
+            if (a != music && b != music) pairs.push_back({a, b});
+    ASSERT_EQ(pairs.size(), 45u);
+
+    // Where a voice's highest (sign +1) or lowest (sign -1) sample is.
+    auto extreme = [](int slot, int sign) {
+        const SoundBuffer* b = sound_slots[slot].buffer;
+        int at = 0;
+        for (int i = 1; i < b->length; i++)
+            if (sign * (b->samples[i] - b->samples[at]) > 0) at = i;
+        return at;
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::string(SOUNDS[p.a].file) + " and " + SOUNDS[p.b].file + " over the tune");
+        const int voices[3] = {music, p.a, p.b};
+        for (int sign : {1, -1}) {
+            // Started first: each start moves the silent output's voices on by the
+            // time its clock has passed.
+            for (int v : voices) ASSERT_EQ(Sound_Play(v, v == music ? SOUND_PLAY_LOOPING : SOUND_PLAY_ONCE, 0, 0, 0), 1);
+            for (int v : voices) sound_slots[v].buffer->position = extreme(v, sign);
+            unsigned char out;
+            Sound_Mix(&out, 1);
+            EXPECT_GT(out, 0) << "lowest samples together";
+            EXPECT_LT(out, 255) << "highest samples together";
+            Sound_Stop_All();
+        }
+        for (int v : voices) Sound_Play(v, v == music ? SOUND_PLAY_LOOPING : SOUND_PLAY_ONCE, 0, 0, 0);
+        const int length = std::max(sound_slots[p.a].buffer->length, sound_slots[p.b].buffer->length);
+        std::vector<unsigned char> mixed((size_t)length);
+        Sound_Mix(mixed.data(), length);
+        int at_clamp = 0;
+        for (unsigned char x : mixed) at_clamp += x == 0 || x == 255;
+        EXPECT_EQ(at_clamp, 0) << "started together";
+        Sound_Stop_All();
+    }
+    Sound_Close();
 }
 
 }  // namespace

@@ -243,6 +243,40 @@ TEST_F(CobLoader, WritesItsAccountToTheLog)
     EXPECT_EQ(log.Text(), expected);
 }
 
+// The stream entry is the loader itself: bytes in memory load exactly as the same bytes
+// in a file do, the mesh, the material table and the log alike, for a whole file and
+// for one cut short.
+TEST_F(CobLoader, StreamEntryReadsAsTheFileEntry)
+{
+    for (const std::string& bytes : {two, Cut_Before(two, "Shader class: reflectance")}) {
+        memset(materials, 0, sizeof(materials));
+        num_materials = 0;
+        log.Open("cob.err");
+        int from_file = Load_Text(bytes, COB_SWAP_YZ | COB_INVERT_WINDING);
+        std::string file_log = log.Text();
+        static MeshObject file_mesh;
+        static Material file_materials[MAX_MATERIALS];
+        file_mesh = mesh;
+        memcpy(file_materials, materials, sizeof materials);
+        int file_count = num_materials;
+
+        memset(materials, 0, sizeof(materials));
+        num_materials = 0;
+        log.Open("cob.err");
+        FILE* stream = fmemopen((void*)bytes.data(), bytes.size(), "r");
+        ASSERT_NE(stream, nullptr);
+        Vector4 position = {1, 2, 3, 1};
+        EXPECT_EQ(Load_Mesh_COB_Stream(&mesh, stream, scratch.c_str(), nullptr, &position,
+                                       COB_SWAP_YZ | COB_INVERT_WINDING),
+                  from_file);
+        EXPECT_EQ(log.Text(), file_log);
+        EXPECT_EQ(memcmp(&mesh, &file_mesh, sizeof mesh), 0);
+        EXPECT_EQ(num_materials, file_count);
+        EXPECT_EQ(memcmp(materials, file_materials, sizeof materials), 0);
+    }
+    EXPECT_EQ(Load_Mesh_COB_Stream(&mesh, nullptr, "none", nullptr, nullptr, 0), 0);
+}
+
 TEST_F(CobLoader, PaletteDisplayTakesNearestIndex)
 {
     display_bpp = 8;

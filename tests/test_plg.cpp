@@ -123,6 +123,32 @@ TEST_F(PlgLoader, WritesItsAccountToTheLog)
               "\nShade mode = gouraud");
 }
 
+// The stream entry is the loader itself: bytes in memory load exactly as the same bytes
+// in a file do, the mesh and the log alike, for a whole file and for one cut short.
+TEST_F(PlgLoader, StreamEntryReadsAsTheFileEntry)
+{
+    const std::string whole = Read_Whole_File(Fixture_Path("plg_mixed.plg"));
+    ASSERT_FALSE(whole.empty());
+    for (const std::string& bytes : {whole, whole.substr(0, whole.size() / 2)}) {
+        std::string path = Write_Scratch("stream.plg", bytes);
+        log.Open("plg.err");
+        int from_file = Load(path, 2, 1, 1);
+        std::string file_log = log.Text();
+        static MeshObject file_mesh;
+        file_mesh = mesh;
+
+        log.Open("plg.err");
+        FILE* stream = fmemopen((void*)bytes.data(), bytes.size(), "r");
+        ASSERT_NE(stream, nullptr);
+        Vector4 scale = {2, 1, 1, 1}, position = {10, 20, 30, 1};
+        EXPECT_EQ(Load_Mesh_PLG_Stream(&mesh, stream, path.c_str(), &scale, &position), from_file);
+        EXPECT_EQ(log.Text(), file_log);
+        EXPECT_EQ(memcmp(&mesh, &file_mesh, sizeof mesh), 0);
+        unlink(path.c_str());
+    }
+    EXPECT_EQ(Load_Mesh_PLG_Stream(&mesh, nullptr, "none", nullptr, nullptr), 0);
+}
+
 TEST_F(PlgLoader, ShortLinesKeepWhatWasNotScanned)
 {
     // A vertex line with one number, a polygon line with only its descriptor (the

@@ -34,6 +34,10 @@ TEST(ScannerMatch, PatternsAndCaptures)
         {"[f] [f] [f]", "a b c", 0, {}, {}, {}},
         // The leftmost position where every token matches; only that attempt's values.
         {"[f] [f] [f]", "1 x 2 3 4", 1, {}, {}, {2, 3, 4}},
+        {"[i] [i] [i]", "1 2 x 3 x 4 5 6", 1, {}, {4, 5, 6}, {}},
+        // The six white-space characters of the C locale part words; no other byte does.
+        {"[i] [i] [i] [i] [i] [i] [i]", "1\t2\n3\v4\f5\r6 7", 1, {}, {1, 2, 3, 4, 5, 6, 7}, {}},
+        {"[s=3]", "a\xa0" "b", 1, {"a\xa0" "b"}, {}, {}},
         {"[i]", "3.0", 0, {}, {}, {}},
         {"[f]", "3", 1, {}, {}, {3}},
         {"[s>0]", "anything", 1, {"anything"}, {}, {}},
@@ -99,6 +103,10 @@ TEST(ScannerMatch, NullArgumentsAndSizeLimits)
     EXPECT_EQ(scanner.ints[15], 15);
     line += "16";
     EXPECT_EQ(Scanner_Match(&scanner, line.c_str(), (pattern16 + "[i]").c_str()), 0);
+    // Sixteen tokens that match only from the fourth word on.
+    ASSERT_EQ(Scanner_Match(&scanner, ("a 1 b " + line).c_str(), pattern16.c_str()), 1);
+    EXPECT_EQ(scanner.ints[0], 0);
+    EXPECT_EQ(scanner.ints[15], 15);
 
     // A literal of 79 characters is the longest there is room for.
     std::string w79(79, 'q'), w80(80, 'q');

@@ -141,27 +141,39 @@ TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
          "declared data size 4294967280 bytes, beyond the largest sound (16777216 bytes)"},
     };
     std::string log_path = Open_Scratch_Log();
-    for (const WavCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        size_t logged = Read_Text(log_path).size();
-        int id = Load(c.name, c.bytes);
-        std::string line = Read_Text(log_path).substr(logged);
-        if (!c.loads) {
-            EXPECT_EQ(id, -1);
-            EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_FREE);   // nothing taken
-            // One line, naming the file and why.
-            EXPECT_EQ(line, "\nWAV file " + testing::TempDir() + "tavrelo_sound_" + std::to_string((int)getpid()) +
-                                "_" + c.name + " refused: " + c.reason + ".");
-            continue;
+    // Each file through the path entry, then its bytes in memory through the stream
+    // entry under the same name: the same outcome and the same log line.
+    for (int from_memory = 0; from_memory < 2; from_memory++) {
+        for (const WavCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (from_memory ? " from memory" : " from its file"));
+            size_t logged = Read_Text(log_path).size();
+            std::string path = Write_File(c.name, c.bytes);
+            int id = -1;
+            if (from_memory) {
+                static char nothing[1];
+                FILE* stream = fmemopen(c.bytes.empty() ? nothing : (void*)c.bytes.data(), c.bytes.size(), "r");
+                ASSERT_NE(stream, nullptr);
+                id = Sound_Load_Wav_Stream(stream, path.c_str(), 224);
+            } else {
+                id = Sound_Load_Wav(path.c_str(), 224);
+            }
+            std::string line = Read_Text(log_path).substr(logged);
+            if (!c.loads) {
+                EXPECT_EQ(id, -1);
+                EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_FREE);   // nothing taken
+                // One line, naming the file and why.
+                EXPECT_EQ(line, "\nWAV file " + path + " refused: " + c.reason + ".");
+                continue;
+            }
+            EXPECT_EQ(line, "");
+            ASSERT_EQ(id, 0);
+            EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_LOADED);
+            EXPECT_EQ(sound_slots[0].size, c.size);
+            EXPECT_EQ(sound_slots[0].rate, c.rate);
+            ASSERT_NE(sound_slots[0].buffer, nullptr);
+            EXPECT_EQ(sound_slots[0].buffer->length, c.size);
+            Sound_Free(0);
         }
-        EXPECT_EQ(line, "");
-        ASSERT_EQ(id, 0);
-        EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_LOADED);
-        EXPECT_EQ(sound_slots[0].size, c.size);
-        EXPECT_EQ(sound_slots[0].rate, c.rate);
-        ASSERT_NE(sound_slots[0].buffer, nullptr);
-        EXPECT_EQ(sound_slots[0].buffer->length, c.size);
-        Sound_Free(0);
     }
     Log_Close();
     unlink(log_path.c_str());

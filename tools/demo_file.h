@@ -9,6 +9,7 @@
 // Used by the replay tool and the benchmarks.
 #pragma once
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -43,14 +44,12 @@ inline int Demo_Key_Code(const char* token) {
     return -1;
 }
 
-// Reads a demo into *demo, one snapshot per keyboard poll. Returns 1, or 0 after
-// reporting the first bad line (with its number) on standard error.
-inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
-    FILE* f = fopen(path, "r");
-    if (!f) {
-        fprintf(stderr, "tavrelo-replay: can't open demo %s: %s\n", path, strerror(errno));
-        return 0;
-    }
+// Reads a demo from an open stream into *demo, one snapshot per keyboard poll, naming
+// it `name` in the messages; the stream is closed. A poll takes 256 bytes in memory: a
+// reader with a budget (the fuzz target) gives max_polls, and a demo that would grow
+// beyond it is refused as a bad line; the tools read any length (LONG_MAX). Returns 1,
+// or 0 after reporting the first bad line (with its number) on standard error.
+inline int Demo_Read(FILE* f, const char* name, std::vector<DemoSnapshot>* demo, long max_polls) {
     std::string line;
     int number = 0;
     int c;
@@ -77,13 +76,13 @@ inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
         if (tokens.back()[0] == '*') {
             repeat = Demo_Parse_Count(tokens.back().c_str() + 1, 100000000L);
             if (repeat < 1) {
-                fprintf(stderr, "%s:%d: bad repeat count '%s'\n", path, number, tokens.back().c_str());
+                fprintf(stderr, "%s:%d: bad repeat count '%s'\n", name, number, tokens.back().c_str());
                 ok = 0;
                 break;
             }
             tokens.pop_back();
             if (tokens.empty()) {
-                fprintf(stderr, "%s:%d: a repeat count needs keys or '-' before it\n", path, number);
+                fprintf(stderr, "%s:%d: a repeat count needs keys or '-' before it\n", name, number);
                 ok = 0;
                 break;
             }
@@ -98,7 +97,7 @@ inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
             }
             int code = Demo_Key_Code(t.c_str());
             if (code < 0) {
-                fprintf(stderr, "%s:%d: unknown key '%s'\n", path, number, t.c_str());
+                fprintf(stderr, "%s:%d: unknown key '%s'\n", name, number, t.c_str());
                 ok = 0;
                 break;
             }
@@ -106,7 +105,12 @@ inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
         }
         if (!ok) break;
         if (none && tokens.size() > 1) {
-            fprintf(stderr, "%s:%d: '-' stands alone (no key) and cannot be combined with keys\n", path, number);
+            fprintf(stderr, "%s:%d: '-' stands alone (no key) and cannot be combined with keys\n", name, number);
+            ok = 0;
+            break;
+        }
+        if (repeat > max_polls - (long)demo->size()) {
+            fprintf(stderr, "%s:%d: the demo grows beyond %ld polls\n", name, number, max_polls);
             ok = 0;
             break;
         }
@@ -114,4 +118,14 @@ inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
     }
     fclose(f);
     return ok;
+}
+
+// Demo_Read on the file at path.
+inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
+    FILE* f = fopen(path, "r");
+    if (!f) {
+        fprintf(stderr, "tavrelo-replay: can't open demo %s: %s\n", path, strerror(errno));
+        return 0;
+    }
+    return Demo_Read(f, path, demo, LONG_MAX);
 }

@@ -917,8 +917,17 @@ void Put_U32(unsigned char* p, uint32_t v)
     for (int k = 0; k < 4; k++) p[k] = (unsigned char)((v >> (8 * k)) & 0xFF);
 }
 
+// Mastering. Each sound is made at its own level (its last Sound_Normalise: 0.8 for
+// the tune, 0.85 for most effects, 0.9 for the thunder), which sets how loud the
+// sounds are against each other; all are written at MASTER_GAIN of that level, the
+// same headroom for every one. The game's mixer sums its voices, and at most the tune
+// and two effects sound together: with the loudest two effects each peak at the same
+// instant still sums to (0.8 + 0.9 + 0.85) x 0.385 = 0.98 of full scale, inside the
+// mixer's range, so its clamp never has to act.
+const double MASTER_GAIN = 0.385;
+
 // RIFF/WAVE with a 16-byte PCM format chunk: 8-bit unsigned mono at 11025 Hz, silence
-// at 128.
+// at 128, mastered at MASTER_GAIN.
 void Write_Wav(const GenSound* s, const char* dir, const char* file)
 {
     unsigned char header[44];
@@ -937,7 +946,7 @@ void Write_Wav(const GenSound* s, const char* dir, const char* file)
     static unsigned char data[WAV_MAX_SAMPLES];
     int peak = 0;
     for (int i = 0; i < s->count; i++) {
-        double x = s->samples[i];
+        double x = MASTER_GAIN * s->samples[i];
         if (x > 1) x = 1;
         if (x < -1) x = -1;
         int v = 128 + (int)std::floor(127 * x + 0.5);

@@ -42,7 +42,7 @@ tavrelo_need_packages() {
     fi
 }
 
-TAVRELO_BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fontconfig zlib1g-dev)
+TAVRELO_BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core fontconfig zlib1g-dev)
 
 # tavrelo_build DIR [cmake options...]: configures DIR and builds everything in it, or
 # only the target named by TAVRELO_BUILD_TARGET when that is set.

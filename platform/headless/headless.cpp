@@ -150,6 +150,9 @@ int Platform_Next_Event() {
     return PLATFORM_EVENT_NONE;
 }
 
+// Nothing here can go away under the game.
+void Platform_Set_Display_Lost_Hook(PlatformDisplayLost) {}
+
 void Platform_Request_Quit() { hs.quit_pending = 1; }
 int Platform_Quit_Pending() { return hs.quit_pending; }
 

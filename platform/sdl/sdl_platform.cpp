@@ -47,10 +47,30 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_pad.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/settings_control.h"
 #include "platform/window_control.h"
 
 namespace {
+
+// What the audio callback saw, written by the audio thread only (inside SDL's device
+// lock) and read after the device is closed. An underrun here is a callback that comes
+// more than two blocks' time after the one before, once the device has started: by
+// then the block that one filled has played out, and the block the device holds
+// besides it too, so the output waited for the mixer. Both causes show: the device
+// thread starved of the processor, and the game thread holding Platform_Audio_Lock too
+// long.
+struct AudioStats {
+    int asked, block;          // samples per block asked for and given
+    Uint64 callbacks;
+    Uint64 samples;
+    Uint64 underruns;
+    Uint64 first_start;        // performance counter at the first callback
+    Uint64 last_start;         // and at the last
+    Uint64 start_gap;          // from the first callback to the second, in counter units
+    Uint64 longest_gap;        // between two callbacks after that
+    Uint64 longest_gap_end;    // the counter at the callback that ended it
+};
 
 struct SdlState {
     int video_started;
@@ -72,6 +92,7 @@ struct SdlState {
     Uint64 last_present;
     SDL_AudioDeviceID audio;
     PlatformAudioMixer mixer;
+    AudioStats audio_stats;
     // Presenting into the window surface (no renderer): the conversion table of the
     // surface's format, and the source column and row of every destination pixel.
     int use_window_surface;
@@ -228,6 +249,25 @@ void Destroy_Texture() {
 }
 
 void Audio_Callback(void*, Uint8* stream, int len) {
+    AudioStats* st = &sdl.audio_stats;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (st->callbacks == 0) {
+        st->first_start = now;
+    } else if (st->callbacks == 1) {
+        // The wait for the second block is the device starting (a sound server may take
+        // a second), not an underrun.
+        st->start_gap = now - st->last_start;
+    } else {
+        Uint64 gap = now - st->last_start;
+        if (gap > st->longest_gap) {
+            st->longest_gap = gap;
+            st->longest_gap_end = now;
+        }
+        if (gap > 2 * (Uint64)len * SDL_GetPerformanceFrequency() / PLATFORM_AUDIO_RATE) st->underruns++;
+    }
+    st->last_start = now;
+    st->callbacks++;
+    st->samples += (Uint64)len;
     if (sdl.mixer) {
         sdl.mixer(stream, len);
     } else {
@@ -304,6 +344,7 @@ int Platform_Window_Open(const char* title, int width, int height) {
         return 1;
     }
     sdl.fullscreen = 1;
+    Platform_Sdl_X11_Watch(sdl.window);
     if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);
     if (Platform_Settings()->gamepad) Platform_Sdl_Pads_Start();
@@ -314,6 +355,7 @@ void Platform_Window_Close() {
     Platform_Sdl_Pads_Stop();
     Platform_Display_Close();
     if (sdl.window) SDL_DestroyWindow(sdl.window);
+    Platform_Sdl_X11_Unwatch();
     sdl.window = nullptr;
     if (sdl.video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     sdl.video_started = 0;
@@ -665,6 +707,7 @@ int Create_Renderer() {
     if (Platform_Settings()->vsync) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    Platform_Sdl_X11_Watch(sdl.window);   // the renderer may have made the X window anew
     if (!sdl.renderer) return 0;
     // SDL's own software renderer waits for nothing, whatever it reports.
     SDL_RendererInfo info;
@@ -927,6 +970,12 @@ void Platform_Sleep(uint32_t ms) { SDL_Delay(ms); }
 
 // ---- Audio -------------------------------------------------------------------------
 
+// Blocks of 256 samples, about 23 ms each: a sound starts within one block of its key.
+// A device that wants another size gives it, and the mixer fills blocks of that size
+// rather than SDL queueing ours to fit; the format, rate and channels stay the game's,
+// and SDL converts them to whatever the device really plays.
+enum { SDL_AUDIO_BLOCK = 256 };
+
 int Platform_Audio_Open(PlatformAudioMixer mixer) {
     if (sdl.audio) return 1;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
@@ -935,16 +984,18 @@ int Platform_Audio_Open(PlatformAudioMixer mixer) {
     want.freq = PLATFORM_AUDIO_RATE;
     want.format = AUDIO_U8;
     want.channels = 1;
-    want.samples = 512;   // about 46 ms a block
+    want.samples = SDL_AUDIO_BLOCK;
     want.callback = Audio_Callback;
-    // No changes allowed: SDL converts to whatever the device really plays.
     sdl.mixer = mixer;
-    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_zero(sdl.audio_stats);
+    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (!sdl.audio) {
         sdl.mixer = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
+    sdl.audio_stats.asked = want.samples;
+    sdl.audio_stats.block = have.samples;
     SDL_PauseAudioDevice(sdl.audio, 0);
     return 1;
 }
@@ -957,9 +1008,35 @@ void Platform_Audio_Unlock() {
     if (sdl.audio) SDL_UnlockAudioDevice(sdl.audio);
 }
 
+namespace {
+
+// TAVRELO_AUDIO_STATS=FILE: the device's blocks and underruns go to FILE (appended, one
+// line) when it closes, for measuring a long run; nothing is written without it.
+void Write_Audio_Stats() {
+    const char* path = SDL_getenv("TAVRELO_AUDIO_STATS");
+    if (!path || !path[0]) return;
+    FILE* f = fopen(path, "a");
+    if (!f) return;
+    const AudioStats& st = sdl.audio_stats;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const double frequency = (double)SDL_GetPerformanceFrequency();
+    fprintf(f,
+            "audio driver %s: blocks of %d samples (asked %d), %llu callbacks, %.1f s of sound, %llu underruns "
+            "(callbacks more than two blocks after the one before, from the third on), longest gap %.1f ms "
+            "(ending %.1f s after the first callback), the device's start %.1f ms\n",
+            driver ? driver : "?", st.block, st.asked, (unsigned long long)st.callbacks,
+            (double)st.samples / PLATFORM_AUDIO_RATE, (unsigned long long)st.underruns,
+            (double)st.longest_gap * 1000.0 / frequency,
+            (double)(st.longest_gap_end - st.first_start) / frequency, (double)st.start_gap * 1000.0 / frequency);
+    fclose(f);
+}
+
+}  // namespace
+
 void Platform_Audio_Close() {
     if (!sdl.audio) return;
-    SDL_CloseAudioDevice(sdl.audio);
+    SDL_CloseAudioDevice(sdl.audio);   // the audio thread has ended when this returns
+    Write_Audio_Stats();
     sdl.audio = 0;
     sdl.mixer = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -316,6 +316,9 @@ int Platform_Next_Event() {
     return PLATFORM_EVENT_NONE;
 }
 
+// The page's canvas does not go away under the game.
+void Platform_Set_Display_Lost_Hook(PlatformDisplayLost) {}
+
 void Platform_Request_Quit() { web.quit_pending = 1; }
 int Platform_Quit_Pending() { return web.quit_pending; }
 

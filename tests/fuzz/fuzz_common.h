@@ -1,27 +1,32 @@
-// Shared helpers of the fuzz targets: hand the fuzzer's bytes to the loaders as a file.
+// Shared helpers of the fuzz targets: the fuzzer's bytes as a stream in memory, read by
+// the loaders' stream entries exactly as a file would be, and a log that formats every
+// message and then drops it.
 #pragma once
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
 
 #include "display/display.h"
 
-// The path of a private scratch file holding exactly the given bytes.
-static inline const char* Fuzz_Write_File(const unsigned char* data, size_t size) {
-    static char path[64];
-    if (!path[0]) snprintf(path, sizeof path, "/tmp/tavrelo-fuzz-%d.dat", (int)getpid());
-    FILE* f = fopen(path, "wb");
-    if (!f) abort();
-    if (size) fwrite(data, 1, size, f);
-    fclose(f);
-    return path;
+// A read-only stream over the bytes (an empty input reads as an empty file); the loader
+// that takes it closes it. One stream is open at a time, so all of them read through
+// the same buffer: a fresh one per input would be allocated (and, under the address
+// sanitizer, filled and held in quarantine) every time.
+static inline FILE* Fuzz_Open_Stream(const unsigned char* data, size_t size) {
+    static unsigned char nothing[1];
+    static char buffer[BUFSIZ];
+    FILE* stream = fmemopen(size ? (void*)data : nothing, size, "r");
+    if (!stream || setvbuf(stream, buffer, _IOFBF, sizeof buffer) != 0) abort();
+    return stream;
 }
 
-// The loaders report into the log; send it to /dev/null so that its formatting runs too.
+// The loaders report into the log, flushing every message: a sink that takes the bytes
+// and drops them keeps the formatting without a system call per message.
+static inline ssize_t Fuzz_Drop(void*, const char*, size_t size) { return (ssize_t)size; }
+
 static inline void Fuzz_Open_Log() {
     if (!log_stream) {
-        FILE* sink = fopen("/dev/null", "w");
+        cookie_io_functions_t drop = {nullptr, Fuzz_Drop, nullptr, nullptr};
+        FILE* sink = fopencookie(nullptr, "w", drop);
         if (!sink) abort();
         Log_Open("fuzz.err", sink);
     }

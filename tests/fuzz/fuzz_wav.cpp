@@ -1,4 +1,5 @@
-// Fuzzes the WAV reader and the slot table with arbitrary file contents.
+// Fuzzes the WAV reader and the slot table with arbitrary file contents, read from
+// memory through the loader's stream entry.
 #include "fuzz_common.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
@@ -6,12 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     static int opened = 0;
     if (!opened) {
+        Fuzz_Open_Log();
         Headless_Reset();
         Sound_Open();
         opened = 1;
     }
-    const char* path = Fuzz_Write_File(data, size);
-    int id = Sound_Load_Wav(path, 224);
+    int id = Sound_Load_Wav_Stream(Fuzz_Open_Stream(data, size), "fuzz.wav", 224);
     if (id < -1 || id >= SOUND_SLOT_COUNT) abort();
     if (id >= 0) {
         Sound_Play(id, size & 1, 0, 0, 0);

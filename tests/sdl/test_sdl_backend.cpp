@@ -644,9 +644,11 @@ TEST(SdlCloseRequest, RequestedQuitReachesTheLoop) {
 // ---- Audio ------------------------------------------------------------------------------
 
 int mixed_samples;
+int last_block;
 void Counting_Mixer(unsigned char* out, int count) {
     memset(out, 128, (size_t)count);
     mixed_samples += count;
+    last_block = count;
 }
 
 TEST(SdlAudio, DevicePullsTheMixerInRealTime) {
@@ -659,6 +661,48 @@ TEST(SdlAudio, DevicePullsTheMixerInRealTime) {
     // 400 ms is 4410 samples; a device block or two either way.
     EXPECT_GT(mixed_samples, 2000);
     EXPECT_LT(mixed_samples, 9000);
+}
+
+// The device is asked for blocks of 256 samples (23 ms), which the dummy driver gives.
+// A callback more than two blocks after the one before is an underrun: the game thread
+// holding the audio lock for 300 ms makes at least one, and the device's line (written
+// at close when TAVRELO_AUDIO_STATS names a file) counts it.
+TEST(SdlAudio, BlocksOf256SamplesAndUnderrunsCounted) {
+    std::string stats = testing::TempDir() + "tavrelo_sdl_audio_stats_" + std::to_string(getpid());
+    unlink(stats.c_str());
+    setenv("TAVRELO_AUDIO_STATS", stats.c_str(), 1);
+    last_block = 0;
+    ASSERT_EQ(Platform_Audio_Open(Counting_Mixer), 1) << SDL_GetError();
+    SDL_Delay(150);
+    Platform_Audio_Lock();
+    SDL_Delay(300);
+    Platform_Audio_Unlock();
+    SDL_Delay(150);
+    Platform_Audio_Close();
+    unsetenv("TAVRELO_AUDIO_STATS");
+    EXPECT_EQ(last_block, 256);
+
+    FILE* f = fopen(stats.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[512] = {0};
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    fclose(f);
+    unlink(stats.c_str());
+    SCOPED_TRACE(line);
+    int block = 0, asked = 0;
+    unsigned long long callbacks = 0, underruns = 0;
+    double seconds = 0, longest = 0;
+    ASSERT_EQ(sscanf(line,
+                     "audio driver dummy: blocks of %d samples (asked %d), %llu callbacks, %lf s of sound, %llu "
+                     "underruns (callbacks more than two blocks after the one before, from the third on), longest "
+                     "gap %lf ms",
+                     &block, &asked, &callbacks, &seconds, &underruns, &longest),
+              6);
+    EXPECT_EQ(block, 256);
+    EXPECT_EQ(asked, 256);
+    EXPECT_GE(callbacks, 5u);
+    EXPECT_GE(underruns, 1u);
+    EXPECT_GE(longest, 250.0);
 }
 
 // Writes 0.3 s of 8-bit mono at 11025 Hz and returns its path.
