@@ -325,13 +325,20 @@ if native_runs and web_runs:
 # ---- Idle -------------------------------------------------------------------------------
 if idle:
     share = 100.0 * idle["cpu_ticks"] / (idle["ticks_per_second"] * idle["seconds"])
+    paused = idle.get("paused_cpu_ticks")
     lines.append("## Idle")
     lines.append("")
     lines.append("The real SDL game left in its running state for %d s under Xvfb (1280 × 800, software "
                  "GL only, so the picture is scaled into the window's own surface): %.1f %% of one core."
                  % (idle["seconds"], share))
+    if paused is not None:
+        paused_share = 100.0 * paused / (idle["ticks_per_second"] * idle["seconds"])
+        lines.append("Then paused for %d s (presented once per display refresh): %.1f %% of one core."
+                     % (idle["seconds"], paused_share))
     lines.append("")
-    check("the running game idles at ≤ 10 % of one core", share <= 10.0, "%.1f %%" % share)
+    check("the running game idles at ≤ 3 % of one core", share <= 3.0, "%.1f %%" % share)
+    if paused is not None:
+        check("the paused game at ≤ 2 % of one core", paused_share <= 2.0, "%.1f %%" % paused_share)
 
 # ---- Targets ----------------------------------------------------------------------------
 head = ["## Targets", "", "| Target | Met | Measured |", "|---|---|---|"]
@@ -340,6 +347,22 @@ for what, ok, detail in checks:
 head.append("")
 lines[3:3] = head
 
+# Sections measured by commands of their own (./fuzz, bench/audio-underruns) are kept
+# from the report this one replaces.
+generated = set(l for l in lines if l.startswith("## "))
+kept = []
+if os.path.exists(report_md):
+    keep = False
+    for line in open(report_md, encoding="utf-8").read().split("\n"):
+        if line.startswith("## "):
+            keep = line not in generated and line != "## Targets"
+        if keep:
+            kept.append(line)
+while kept and not kept[-1].strip():
+    kept.pop()
+
 with open(report_md, "w") as out:
     out.write("\n".join(lines) + "\n")
+    if kept:
+        out.write("\n" + "\n".join(kept) + "\n")
 print("\n".join(head))
