@@ -73,13 +73,16 @@ int Compare_Max_Z(const void* a, const void* b)
 
 namespace {
 
+// A rank and the place in order[] the polygon held before the sort: 8 bytes, so that the
+// two buffers of a full list stay close to a core's cache.
 struct SortEntry {
     uint32_t rank;
-    RenderPoly* poly;
+    uint32_t index;
 };
 
 SortEntry sort_a[RENDER_LIST_MAX_POLYS];
 SortEntry sort_b[RENDER_LIST_MAX_POLYS];
+RenderPoly* sort_order[RENDER_LIST_MAX_POLYS];   // order[] as it was before the sort
 
 // A rank that orders like the comparers: ascending rank = descending key, NaN after
 // every number, and -0 equal to +0 (the comparers call them equal).
@@ -95,15 +98,53 @@ inline uint32_t Key_Rank(float key)
     return ~ascending;
 }
 
+// Least significant digit first, DIGIT bits at a time; each pass is stable, so the
+// whole sort is. Every digit's counts come from one reading of the ranks. Returns the
+// buffer that holds the result (src or dst).
+template <int DIGIT>
+SortEntry* Radix_Sort(SortEntry* src, SortEntry* dst, int count)
+{
+    enum { BUCKETS = 1 << DIGIT, PASSES = (32 + DIGIT - 1) / DIGIT };
+    const uint32_t mask = BUCKETS - 1;
+    static int counts[PASSES][BUCKETS];
+    memset(counts, 0, sizeof counts);
+    for (int i = 0; i < count; i++) {
+        uint32_t rank = src[i].rank;
+        for (int pass = 0; pass < PASSES; pass++)
+            counts[pass][(rank >> (pass * DIGIT)) & mask]++;
+    }
+    for (int pass = 0; pass < PASSES; pass++) {
+        const int shift = pass * DIGIT;
+        int* bucket = counts[pass];
+        if (bucket[(src[0].rank >> shift) & mask] == count)
+            continue;   // every key shares this digit: the pass would change nothing
+        int start = 0;
+        for (int b = 0; b < BUCKETS; b++) {
+            int c = bucket[b];
+            bucket[b] = start;
+            start += c;
+        }
+        for (int i = 0; i < count; i++)
+            dst[bucket[(src[i].rank >> shift) & mask]++] = src[i];
+        SortEntry* t = src;
+        src = dst;
+        dst = t;
+    }
+    return src;
+}
+
+// Lists beyond this many polygons sort with 11-bit digits (three passes instead of
+// four); below it the larger count tables would cost more than the pass they save.
+enum { SORT_WIDE_DIGITS_FROM = 4096 };
+
 template <float (*KEY)(const RenderPoly*)>
 void Sort_By(RenderPoly** order, int count)
 {
     for (int i = 0; i < count; i++) {
         sort_a[i].rank = Key_Rank(KEY(order[i]));
-        sort_a[i].poly = order[i];
+        sort_a[i].index = (uint32_t)i;
     }
     SortEntry* src = sort_a;
-    SortEntry* dst = sort_b;
     if (count <= 32) {
         // Stable insertion sort for short lists.
         for (int i = 1; i < count; i++) {
@@ -115,38 +156,14 @@ void Sort_By(RenderPoly** order, int count)
             }
             src[j] = e;
         }
+    } else if (count < SORT_WIDE_DIGITS_FROM) {
+        src = Radix_Sort<8>(sort_a, sort_b, count);
     } else {
-        // Least significant byte first; each pass is stable, so the whole sort is. The
-        // four bytes' counts come from one reading of the ranks.
-        static int counts[4][256];
-        memset(counts, 0, sizeof counts);
-        for (int i = 0; i < count; i++) {
-            uint32_t rank = src[i].rank;
-            counts[0][rank & 0xFF]++;
-            counts[1][(rank >> 8) & 0xFF]++;
-            counts[2][(rank >> 16) & 0xFF]++;
-            counts[3][rank >> 24]++;
-        }
-        for (int pass = 0; pass < 4; pass++) {
-            const int shift = pass * 8;
-            int* bucket = counts[pass];
-            if (bucket[(src[0].rank >> shift) & 0xFF] == count)
-                continue;   // every key shares this byte: the pass would change nothing
-            int start = 0;
-            for (int b = 0; b < 256; b++) {
-                int c = bucket[b];
-                bucket[b] = start;
-                start += c;
-            }
-            for (int i = 0; i < count; i++)
-                dst[bucket[(src[i].rank >> shift) & 0xFF]++] = src[i];
-            SortEntry* t = src;
-            src = dst;
-            dst = t;
-        }
+        src = Radix_Sort<11>(sort_a, sort_b, count);
     }
+    memcpy(sort_order, order, sizeof *order * (size_t)count);
     for (int i = 0; i < count; i++)
-        order[i] = src[i].poly;
+        order[i] = sort_order[src[i].index];
 }
 
 }  // namespace
@@ -160,6 +177,7 @@ void Render_List_Commit(RenderList* list)
     }
     memset(sort_a, 0, sizeof sort_a);
     memset(sort_b, 0, sizeof sort_b);
+    memset(sort_order, 0, sizeof sort_order);
 }
 
 void Render_List_Sort(RenderList* list, int mode)

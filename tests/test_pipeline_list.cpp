@@ -469,7 +469,8 @@ TEST_F(RenderListTest, NanKeysSortLastAndNumbersStayOrdered)
 
 // The sort must give exactly the order a stable sort with the comparers gives (the
 // platform's qsort is such a merge sort): ties — equal keys, -0 against +0, NaN against
-// NaN — keep their list order. Lists of every length class, with many ties.
+// NaN — keep their list order. Lists of every length class (insertion sort, byte
+// digits, wider digits for long lists), with many ties.
 TEST_F(RenderListTest, SortEqualsStableSortWithTheComparers)
 {
     int (*const comparers[3])(const void*, const void*) = {Compare_Mean_Z, Compare_Min_Z, Compare_Max_Z};
@@ -482,8 +483,11 @@ TEST_F(RenderListTest, SortEqualsStableSortWithTheComparers)
                 for (float& v : z) {
                     seed = seed * 1103515245u + 12345u;
                     unsigned r = (seed >> 8) % 64;
+                    // Half the keys from few values (many ties), half spread over
+                    // every bit of the rank, so that no digit's pass is skipped.
                     v = r == 0 ? NAN : r == 1 ? -0.0f : r == 2 ? 0.0f : r == 3 ? -INFINITY
-                      : (float)((int)((seed >> 16) % 41) - 20) * 0.5f;
+                      : r < 34 ? (float)((int)((seed >> 16) % 41) - 20) * 0.5f
+                      : (float)((int)(seed % 2000001u) - 1000000) * 0.00731f;
                 }
                 Add_Depths(z[0], z[1], z[2]);
             }
