@@ -43,7 +43,7 @@ usr=$work/root/usr
 game=$usr/bin/tavrelo
 expected="bin/tavrelo
 share/applications/org.tavrelo.Tavrelo.desktop
-share/man/man6/tavrelo.6
+share/man/man6/tavrelo.6.gz
 share/metainfo/org.tavrelo.Tavrelo.metainfo.xml"
 for size in 16 24 32 48 64 128 256; do
     expected="$expected
@@ -65,6 +65,7 @@ for size in 16 48 256; do
     esac
 done
 desktop-file-validate "$usr/share/applications/org.tavrelo.Tavrelo.desktop" || fail "desktop-file-validate"
+gzip -dc "$usr/share/man/man6/tavrelo.6.gz" | grep -q '^\.TH TAVRELO 6' || fail "the manual page does not unpack to tavrelo(6)"
 appstreamcli validate --no-net "$usr/share/metainfo/org.tavrelo.Tavrelo.metainfo.xml" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 

@@ -34,7 +34,7 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/tavrelo ./usr/share/tavrelo/VEKmesh/tank2.PLG ./usr/share/tavrelo/VEKsound/vekDoh.WAV \
     ./usr/share/applications/org.tavrelo.Tavrelo.desktop ./usr/share/icons/hicolor/48x48/apps/tavrelo.png \
     ./usr/share/icons/hicolor/256x256/apps/tavrelo.png ./usr/share/metainfo/org.tavrelo.Tavrelo.metainfo.xml \
-    ./usr/share/man/man6/tavrelo.6; do
+    ./usr/share/man/man6/tavrelo.6.gz; do
     grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done
 grep -q "tavrelo-replay\|/test_\|make_icons" <<<"$contents" && fail "the package holds tools or tests"
