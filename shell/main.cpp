@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/trace.h"
+#include "shell/window_icon.h"
 #include "sound/sound.h"
 
 namespace {
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     game_log_notes = settings.notes;
     Platform_Apply_Settings(&settings.platform);
     Platform_Window_Start_Windowed(options.windowed >= 0 ? options.windowed : !settings.fullscreen);
+    Platform_Window_Set_Icon(window_icon_rgba, window_icon_size);
     Platform_Set_Screenshot_Folder(paths.screenshot_dir);
     Platform_Set_Setting_Listener(Keep_Setting);
     Platform_Set_Notice_Hook(Log_Notice);

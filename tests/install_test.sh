@@ -133,6 +133,27 @@ grep -q "^Opening Error Output File ($log) on " "$log" || fail "the log's header
 grep -q "^Object Descriptor: tank2 " "$log" || fail "the log has no account of the ship's mesh"
 grep -q "^Before Do_Intro()" "$log" || fail "the log does not reach the intro"
 [ -z "$(ls -A "$somewhere")" ] || fail "the game wrote into its working folder: $(ls -A "$somewhere")"
+# The desktop ties the window to its entry (and the entry's icon) by the window's class,
+# and the window carries the same 64 x 64 picture itself for desktops that do not.
+window=$(xdotool search --pid "$game_pid" --name Tavrelo | head -n1)
+[ -n "$window" ] || fail "no window of the game's found"
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/org.tavrelo.Tavrelo.desktop")
+[ -n "$class" ] && [ "$class" = "$wm_class" ] || fail "the window's class '$class' is not the entry's StartupWMClass '$wm_class'"
+xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/wm_icon.txt" || fail "xprop _NET_WM_ICON"
+convert "$usr/share/icons/hicolor/64x64/apps/tavrelo.png" rgba:"$work/icon64.rgba" || fail "convert the 64 x 64 icon"
+python3 - "$work/wm_icon.txt" "$work/icon64.rgba" <<'PY' || fail "the window's icon is not the installed 64 x 64 icon"
+import sys
+text = open(sys.argv[1]).read()
+values = [int(v) for v in text.split("=", 1)[1].replace("\n", "").split(",")] if "=" in text else []
+rgba = open(sys.argv[2], "rb").read()
+if values[:2] != [64, 64] or len(values) < 2 + 64 * 64:
+    sys.exit("window icon: %s" % text[:80])
+for i in range(64 * 64):
+    r, g, b, a = rgba[4 * i:4 * i + 4]
+    if values[2 + i] & 0xFFFFFFFF != (a << 24 | r << 16 | g << 8 | b):
+        sys.exit("pixel %d differs: %08x against %02x%02x%02x%02x" % (i, values[2 + i] & 0xFFFFFFFF, a, r, g, b))
+PY
 
 kill -TERM "$game_pid"
 wait "$game_pid"

@@ -6,7 +6,12 @@
 //   make_icons SHIP.PLG OUT_DIR
 //
 // writes OUT_DIR/NxN/apps/tavrelo.png for every size of the desktop's icon theme
-// layout. Exit status 0, or 1 when the mesh does not load or a file cannot be written.
+// layout, and
+//
+//   make_icons --window-icon SHIP.PLG OUT.cpp
+//
+// writes the 64 x 64 icon as a C++ source (shell/window_icon.h), which the game gives its
+// window. Exit status 0, or 1 when the mesh does not load or a file cannot be written.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -146,23 +151,48 @@ int Make_Dirs(const std::string& path) {
 
 }  // namespace
 
+// The icon of size x size as the definitions shell/window_icon.h declares.
+int Write_Source(const char* path, const std::vector<unsigned char>& rgba, int size) {
+    FILE* f = fopen(path, "w");
+    if (!f) return 0;
+    fprintf(f, "// Written by tools/make_icons from the ship's mesh: the window's icon, RGBA.\n");
+    fprintf(f, "#include \"shell/window_icon.h\"\n\n");
+    fprintf(f, "const int window_icon_size = %d;\n", size);
+    fprintf(f, "const unsigned char window_icon_rgba[%d * %d * 4] = {", size, size);
+    for (size_t i = 0; i < rgba.size(); i++) fprintf(f, "%s%u,", i % 16 ? "" : "\n    ", rgba[i]);
+    fprintf(f, "\n};\n");
+    return fclose(f) == 0;
+}
+
+const int WINDOW_ICON_SIZE = 64;
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: make_icons SHIP.PLG OUT_DIR\n");
+    const int window_icon = argc == 4 && strcmp(argv[1], "--window-icon") == 0;
+    if (argc != 3 && !window_icon) {
+        fprintf(stderr, "usage: make_icons SHIP.PLG OUT_DIR\n       make_icons --window-icon SHIP.PLG OUT.cpp\n");
         return 2;
     }
+    const char* mesh_path = argv[window_icon ? 2 : 1];
+    const char* out = argv[window_icon ? 3 : 2];
     pixel_format = 16;
     Pack_Rgb16 = Pack_Rgb565;
     Build_Trig_Tables();
     Render_List_Commit(&list);
     Vector4 scale = {1, 1, 1, 1}, position = {0, 0, 0, 1};
-    if (!Load_Mesh_PLG(&ship, argv[1], &scale, &position)) {
-        fprintf(stderr, "make_icons: can't load the mesh %s\n", argv[1]);
+    if (!Load_Mesh_PLG(&ship, mesh_path, &scale, &position)) {
+        fprintf(stderr, "make_icons: can't load the mesh %s\n", mesh_path);
         return 1;
     }
     Set_Lights();
+    if (window_icon) {
+        if (!Write_Source(out, Draw_Icon(WINDOW_ICON_SIZE), WINDOW_ICON_SIZE)) {
+            fprintf(stderr, "make_icons: can't write %s: %s\n", out, strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
     for (int size : ICON_SIZES) {
-        std::string dir = std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::string dir = std::string(out) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         std::string path = dir + "/tavrelo.png";
         std::vector<unsigned char> rgba = Draw_Icon(size);
         if (!Make_Dirs(dir) || !Png_Write(path.c_str(), rgba.data(), size, size, 4)) {

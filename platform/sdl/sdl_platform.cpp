@@ -284,6 +284,16 @@ static int start_windowed = 0;
 
 void Platform_Window_Start_Windowed(int windowed) { start_windowed = windowed ? 1 : 0; }
 
+namespace {
+const unsigned char* window_icon;   // RGBA, window_icon_side x window_icon_side; null: none
+int window_icon_side;
+}  // namespace
+
+void Platform_Window_Set_Icon(const unsigned char* rgba, int size) {
+    window_icon = size > 0 ? rgba : nullptr;
+    window_icon_side = size;
+}
+
 
 namespace {
 
@@ -344,6 +354,15 @@ int Platform_Window_Open(const char* title, int width, int height) {
         return 1;
     }
     sdl.fullscreen = 1;
+    if (window_icon) {
+        // SDL copies the pixels into the window system's own icon property.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom((void*)window_icon, window_icon_side, window_icon_side,
+                                                               32, window_icon_side * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(sdl.window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     Platform_Sdl_X11_Watch(sdl.window);
     if (start_windowed) Toggle_Fullscreen();
     SDL_ShowCursor(SDL_DISABLE);

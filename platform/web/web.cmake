@@ -29,7 +29,7 @@ target_include_directories(tavrelo_platform_headless PUBLIC ${CMAKE_CURRENT_SOUR
 
 # The page. The blocking waits of the game unwind to the browser through Asyncify; only
 # direct calls lead to them, so indirect calls need no instrumenting.
-add_executable(tavrelo shell/main.cpp $<TARGET_OBJECTS:tavrelo_web_rand>)
+add_executable(tavrelo shell/main.cpp ${WEB_DIR}/web_window_icon.cpp $<TARGET_OBJECTS:tavrelo_web_rand>)
 target_link_libraries(tavrelo PRIVATE tavrelo_shell tavrelo_engine tavrelo_platform_web)
 set_target_properties(tavrelo PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(tavrelo PRIVATE

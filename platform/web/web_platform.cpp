@@ -381,6 +381,8 @@ const char* Platform_Display_Error() { return ""; }
 
 // The page is always the browser's; full screen is the browser's own (F11, Alt+Enter).
 void Platform_Window_Start_Windowed(int) {}
+// The page's tab shows the page's own icon.
+void Platform_Window_Set_Icon(const unsigned char*, int) {}
 
 void Platform_Display_Close() {
     free(web.rgba);
