@@ -30,12 +30,8 @@ set -u
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build=$(cd "$2" && pwd)
 
-for tool in Xvfb xdotool xwininfo import convert compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/script_support.sh"
+need_tools Xvfb xdotool xwininfo import convert compare
 
 work=$(mktemp -d /tmp/tavrelo_e2e_XXXXXX)
 xvfb_pid=
@@ -69,20 +65,10 @@ cd "$work" || exit 1
 
 # ---- Displays, the game and what the screen shows ----------------------------------
 
-# start_x WxHxDEPTH: a private display (Xvfb picks a free number and tells it on fd 3;
-# TAVRELO_XVFB_DISPLAY=N makes it :N, on machines where only some numbers may be used).
+# start_x WxHxDEPTH: a private display (start_xvfb), whose size the checks below use.
 screen_w=1024 screen_h=768
 start_x() {
-    rm -f "$work/display"
-    Xvfb ${TAVRELO_XVFB_DISPLAY:+":$TAVRELO_XVFB_DISPLAY"} -displayfd 3 -screen 0 "$1" -nolisten tcp \
-        3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb $1 did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    start_xvfb "$1"
     screen_w=${1%%x*}
     local rest=${1#*x}
     screen_h=${rest%%x*}

@@ -8,12 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "display/display.h"
+#include "file_support.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "models/models.h"
@@ -56,13 +55,6 @@ inline void Hold_Later(int polls_from_now, std::initializer_list<int> keys) {
     memset(late_keys, 0, sizeof late_keys);
     for (int k : keys) late_keys[k] = 0x80;
     late_keys_from = Headless_Keyboard_Reads() + polls_from_now;
-}
-
-inline std::string Read_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Milliseconds of the virtual clock one call takes.
@@ -126,7 +118,7 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::string Log() { return Read_File((dir / "Tavrelo.err").string()); }
+    std::string Log() { return Read_Whole_File((dir / "Tavrelo.err").string()); }
 };
 
 // The game started with the real assets: Esc leaves the intro, then no key is down.

@@ -13,12 +13,8 @@ set -u
 cmake=$1
 build=$(cd "$2" && pwd)
 
-for tool in Xvfb import convert desktop-file-validate appstreamcli; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/script_support.sh"
+need_tools Xvfb import convert desktop-file-validate appstreamcli
 
 work=$(mktemp -d /tmp/tavrelo_install_XXXXXX)
 xvfb_pid=
@@ -102,17 +98,9 @@ done
 
 # ---- The installed game, from an unrelated read-only folder ----------------------------
 chmod a-w "$somewhere"
-# TAVRELO_XVFB_DISPLAY=N: the display is :N+1 rather than a free one Xvfb picks (the
-# end-to-end test, which may run at the same time, takes :N).
-Xvfb ${TAVRELO_XVFB_DISPLAY:+":$((TAVRELO_XVFB_DISPLAY + 1))"} -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+# With TAVRELO_XVFB_DISPLAY=N the display is :N+1 (the end-to-end test, which may run at
+# the same time, takes :N).
+start_xvfb 1024x768x24 1
 
 SDL_AUDIODRIVER=dummy "$game" >"$work/game.out" 2>&1 &
 game_pid=$!

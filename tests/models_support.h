@@ -9,20 +9,10 @@
 #include <string>
 
 #include "display/display.h"
+#include "file_support.h"
 
 inline std::string Scratch_Path(const std::string& name) {
     return testing::TempDir() + "tavrelo-models-" + std::to_string((int)getpid()) + "-" + name;
-}
-
-inline std::string Read_Whole_File(const std::string& path) {
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-    fclose(f);
-    return text;
 }
 
 // Writes text to a scratch file and returns its path.

@@ -11,12 +11,8 @@ cpack=$1
 build=$(cd "$2" && pwd)
 version=$3
 
-for tool in dpkg-deb dpkg-shlibdeps file; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/script_support.sh"
+need_tools dpkg-deb dpkg-shlibdeps file
 work=$(mktemp -d /tmp/tavrelo_package_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() {

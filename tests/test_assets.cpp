@@ -21,6 +21,7 @@
 #include "models/models.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
+#include "file_support.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ const SoundRule SOUNDS[] = {
     {"VEKthunder.WAV", 1.5, 0, 44},    {"VEKbeeBuzz.WAV", 1.5, 0, 42},   {"VEKpurple.WAV", 1.5, 0, 42},
     {"VEKcompDoThat.WAV", 1.5, 0, 42}, {"VEKwooHoo.WAV", 1.5, 0, 42},
 };
-
-std::string Read_File(const std::string& path) {
-    std::string bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    char chunk[8192];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    fclose(f);
-    return bytes;
-}
 
 std::set<std::string> List_Dir(const std::string& dir) {
     std::set<std::string> names;
@@ -98,9 +88,9 @@ TEST(AssetFiles, GeneratorRewritesTheCommittedFilesByteForByte) {
     for (const char* sub : {"VEKmesh", "VEKsound"}) {
         for (const std::string& name : List_Dir(out + "/" + sub)) {
             std::string fresh = out + "/" + sub + "/" + name;
-            std::string committed = Read_File(ASSETS + "/" + sub + "/" + name);
+            std::string committed = Read_Whole_File(ASSETS + "/" + sub + "/" + name);
             EXPECT_FALSE(committed.empty()) << name;
-            EXPECT_TRUE(Read_File(fresh) == committed) << name << " differs: run tools/make-assets";
+            EXPECT_TRUE(Read_Whole_File(fresh) == committed) << name << " differs: run tools/make-assets";
             unlink(fresh.c_str());
         }
         rmdir((out + "/" + sub).c_str());
@@ -330,7 +320,7 @@ TEST(GameSounds, AllElevenLoadIntoTheirSlots) {
     for (int i = 0; i < 11; i++) {
         SCOPED_TRACE(SOUNDS[i].file);
         EXPECT_EQ(slots[i], i);
-        std::string bytes = Read_File(ASSETS + "/VEKsound/" + SOUNDS[i].file);
+        std::string bytes = Read_Whole_File(ASSETS + "/VEKsound/" + SOUNDS[i].file);
         EXPECT_EQ(sound_slots[slots[i]].size, (int)bytes.size() - 44);
         EXPECT_EQ(sound_slots[slots[i]].rate, 11025);
     }
@@ -343,7 +333,7 @@ TEST(GameSounds, AllElevenLoadIntoTheirSlots) {
 TEST(GameSounds, PcmLayoutLengthsAndClickFreeEnds) {
     for (const SoundRule& rule : SOUNDS) {
         SCOPED_TRACE(rule.file);
-        std::string b = Read_File(ASSETS + "/VEKsound/" + rule.file);
+        std::string b = Read_Whole_File(ASSETS + "/VEKsound/" + rule.file);
         ASSERT_GE(b.size(), 44u);
         EXPECT_EQ(b.substr(0, 4), "RIFF");
         EXPECT_EQ(Le(b, 4, 4), b.size() - 8);

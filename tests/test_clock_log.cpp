@@ -12,6 +12,7 @@
 
 #include "display/display.h"
 #include "platform/headless/headless.h"
+#include "file_support.h"
 
 namespace {
 
@@ -68,18 +69,6 @@ TEST_F(Clock, WaitReturnsAtOnceWhenTimeHasPassed)
 
 // ---- Log -------------------------------------------------------------------------
 
-std::string Read_File(const std::string& path)
-{
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (f == nullptr) return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    fclose(f);
-    return text;
-}
-
 class Log : public ::testing::Test {
 protected:
     std::string dir, path;
@@ -115,14 +104,14 @@ TEST_F(Log, FileHoldsHeaderMessagesAndClosingLine)
     EXPECT_EQ(Log_Write("\nloaded %s", "100%_done.plg"), 1);   // % in an argument stays literal
     EXPECT_EQ(Log_Write(nullptr), 0);
     // Flushed at once: the file is complete while the log is still open.
-    std::string open_text = Read_File(path);
+    std::string open_text = Read_Whole_File(path);
     EXPECT_NE(open_text.find("\nloaded 100%_done.plg"), std::string::npos);
 
     EXPECT_EQ(Log_Close(), 1);
     EXPECT_EQ(log_stream, nullptr);
     EXPECT_EQ(Log_Close(), 0);
 
-    std::string text = Read_File(path);
+    std::string text = Read_Whole_File(path);
     std::regex layout(std::string("\nOpening Error Output File \\(") + path + "\\) on " + STAMP +
                       "\n\nloaded 100%_done\\.plg\nClosing Error Output File\\.");
     EXPECT_TRUE(std::regex_match(text, layout)) << text;
@@ -135,7 +124,7 @@ TEST_F(Log, OpenTruncatesAnOldFile)
     fclose(f);
     ASSERT_EQ(Log_Open(path.c_str(), nullptr), 1);
     Log_Close();
-    EXPECT_EQ(Read_File(path).find("old contents"), std::string::npos);
+    EXPECT_EQ(Read_Whole_File(path).find("old contents"), std::string::npos);
 }
 
 TEST_F(Log, OpenFailsForUnwritablePath)
@@ -149,11 +138,11 @@ TEST_F(Log, OpenFailsForUnwritablePath)
 TEST_F(Log, LongMessageIsTruncated)
 {
     ASSERT_EQ(Log_Open(path.c_str(), nullptr), 1);
-    size_t header = Read_File(path).size();
+    size_t header = Read_Whole_File(path).size();
     std::string big(5000, 'x');
     EXPECT_EQ(Log_Write("%s|", big.c_str()), 1);
     Log_Close();
-    std::string text = Read_File(path).substr(header);
+    std::string text = Read_Whole_File(path).substr(header);
     EXPECT_EQ(text, std::string(1023, 'x') + "\nClosing Error Output File.");
 }
 

@@ -65,7 +65,7 @@ TEST_F(Recordings, AHeadlessRunPlaysBackToItsOwnTrace) {
     EXPECT_EQ(Shell_Run(), 0);
     Trace_Close();
     Recording_Stop();
-    std::string live_trace = Read_File(live);
+    std::string live_trace = Read_Whole_File(live);
     ASSERT_NE(live_trace.find("\"game_state\":8"), std::string::npos) << "the session reached its end";
     for (int state : {GAME_STATE_PAUSED, GAME_STATE_RESTART_PROMPT, GAME_STATE_EXIT_PROMPT}) {
         EXPECT_NE(live_trace.find("\"game_state\":" + std::to_string(state) + ","), std::string::npos) << state;
@@ -76,8 +76,8 @@ TEST_F(Recordings, AHeadlessRunPlaysBackToItsOwnTrace) {
     std::string cmd = "cd '" + dir.string() + "' && '" TAVRELO_BUILD_DIR "/tavrelo-replay' '" + recording +
                       "' --trace '" + replayed + "' > /dev/null 2> '" + (dir / "err").string() + "'";
     int rc = system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read_File((dir / "err").string());
-    EXPECT_TRUE(Read_File(replayed) == live_trace) << "the replayed trace differs from the live one";
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read_Whole_File((dir / "err").string());
+    EXPECT_TRUE(Read_Whole_File(replayed) == live_trace) << "the replayed trace differs from the live one";
 
     // Shown in another pixel format, the recording is refused, not misplayed.
     ASSERT_EQ(Playback_Start(recording.c_str(), Options_Version(), 0, error, (int)sizeof error), 1) << error;

@@ -10,9 +10,10 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "file_support.h"
 
 namespace {
 
@@ -123,13 +124,6 @@ struct ReplayRun {
 
 std::string Demo(const char* name) { return std::string(TAVRELO_SOURCE_DIR) + "/tests/demos/" + name; }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Each run gets a working directory of its own (with the assets linked in), so that
 // tests running side by side never share a log file.
 std::string Work_Dir(const char* tag) {
@@ -154,8 +148,8 @@ ReplayRun Replay(const std::string& demo, const std::string& extra = "", const c
                       trace + "' " + extra + " 2> '" + err + "' > /dev/null";
     int rc = system(cmd.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    run.err = Slurp(err);
-    log_text = Slurp(dir + "/Tavrelo.err");
+    run.err = Read_Whole_File(err);
+    log_text = Read_Whole_File(dir + "/Tavrelo.err");
     std::ifstream f(trace);
     std::string line;
     while (std::getline(f, line)) {
@@ -284,7 +278,7 @@ TEST(Replay, SameDemoGivesIdenticalTracesAndPictures) {
     for (int n = 1; n < 1000; n += 7) {
         char name[32];
         snprintf(name, sizeof name, "/%06d.png", n);
-        std::string pa = Slurp(a + name), pb = Slurp(b + name);
+        std::string pa = Read_Whole_File(a + name), pb = Read_Whole_File(b + name);
         if (pa.empty() && pb.empty()) break;
         ASSERT_FALSE(pa.empty()) << name;
         ASSERT_EQ(pa, pb) << name;
@@ -302,7 +296,7 @@ TEST(Replay, PixelFormat15RunsTheWholeGame) {
     const std::string& log = log_text;
     EXPECT_NE(log.find("Closing Error Output File."), std::string::npos);
     // The first picture (the intro) is a white page: its PNG exists.
-    EXPECT_FALSE(Slurp(dir + "/000001.png").empty());
+    EXPECT_FALSE(Read_Whole_File(dir + "/000001.png").empty());
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(Soak, ReplayOfRandomDemoEndsNormallyWithCompleteTrace) {
     std::string cmd = "cd '" + dir.string() + "' && '" TAVRELO_BUILD_DIR "/tavrelo-replay' '" + demo +
                       "' --trace '" + trace + "' > /dev/null 2> stderr.txt";
     int rc = system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc)) << "the replay died: " << Read_File((dir / "stderr.txt").string());
-    ASSERT_EQ(WEXITSTATUS(rc), 0) << Read_File((dir / "stderr.txt").string());
+    ASSERT_TRUE(WIFEXITED(rc)) << "the replay died: " << Read_Whole_File((dir / "stderr.txt").string());
+    ASSERT_EQ(WEXITSTATUS(rc), 0) << Read_Whole_File((dir / "stderr.txt").string());
 
     std::ifstream in(trace);
     std::string line;

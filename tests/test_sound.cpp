@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/settings_control.h"
 #include "sound/sound.h"
+#include "file_support.h"
 
 namespace {
 
@@ -98,17 +99,6 @@ std::string Open_Scratch_Log() {
     return path;
 }
 
-std::string Read_Text(const std::string& path) {
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
-
 TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
     const WavCase cases[] = {
         {"plain", Pcm8(300), 1, 300, 11025},
@@ -146,7 +136,7 @@ TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
     for (int from_memory = 0; from_memory < 2; from_memory++) {
         for (const WavCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (from_memory ? " from memory" : " from its file"));
-            size_t logged = Read_Text(log_path).size();
+            size_t logged = Read_Whole_File(log_path).size();
             std::string path = Write_File(c.name, c.bytes);
             int id = -1;
             if (from_memory) {
@@ -157,7 +147,7 @@ TEST_F(SoundTest, ReaderWalksTheChunksAsRecorded) {
             } else {
                 id = Sound_Load_Wav(path.c_str(), 224);
             }
-            std::string line = Read_Text(log_path).substr(logged);
+            std::string line = Read_Whole_File(log_path).substr(logged);
             if (!c.loads) {
                 EXPECT_EQ(id, -1);
                 EXPECT_EQ(sound_slots[0].slot_state, SOUND_SLOT_FREE);   // nothing taken

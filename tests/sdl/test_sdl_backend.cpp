@@ -26,6 +26,7 @@
 #include "platform/sdl/sdl_pad.h"
 #include "platform/settings_control.h"
 #include "sound/sound.h"
+#include "tests/file_support.h"
 
 namespace {
 
@@ -772,17 +773,6 @@ TEST(SdlAudio, NoDeviceFallsBackToSilentOutputInRealTime) {
 
 // ---- The game itself ------------------------------------------------------------------------
 
-std::string Read_File(const std::string& path) {
-    std::string text;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    fclose(f);
-    return text;
-}
-
 // Waits up to ms for the child to end; its exit status, or -1 while it still runs.
 int Wait_Child(pid_t pid, int ms) {
     for (int waited = 0; waited <= ms; waited += 10) {
@@ -824,12 +814,12 @@ TEST_P(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnASignal) {
     std::string log_path = dir + "/Tavrelo.err";
     int early = -1;
     for (int waited = 0; waited < 30000; waited += 20) {
-        if (Read_File(log_path).find("\nBefore Do_Intro()") != std::string::npos) break;
+        if (Read_Whole_File(log_path).find("\nBefore Do_Intro()") != std::string::npos) break;
         early = Wait_Child(pid, 0);
         if (early >= 0) break;
         usleep(20000);
     }
-    std::string log = Read_File(log_path);
+    std::string log = Read_Whole_File(log_path);
     if (early >= 0) {
         if (log.find("Can't open file: ") != std::string::npos) {
             GTEST_SKIP() << "the game gave up its start-up on a missing asset: " << log.substr(log.find("Can't open file: "), 60);
@@ -848,7 +838,7 @@ TEST_P(SdlGame, StartsShowsTheIntroAndShutsDownCleanlyOnASignal) {
         Wait_Child(pid, 2000);
     }
     EXPECT_EQ(status, 0);
-    log = Read_File(log_path);
+    log = Read_Whole_File(log_path);
     const std::string closing = "\nClosing Error Output File.";
     ASSERT_GE(log.size(), closing.size());
     EXPECT_EQ(log.substr(log.size() - closing.size()), closing) << log;
