@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "display/rows.h"
 #include "platform/platform.h"
 
 int display_width = 640;
@@ -87,12 +88,7 @@ void Fill_Box(DisplaySurface* s, int left, int top, int right, int bottom, uint1
     if (left >= right || top >= bottom) {
         return;
     }
-    int words = s->pitch >> 1;
-    uint16_t* row = s->pixels + (ptrdiff_t)top * words + left;
-    for (int y = top; y < bottom; y++) {
-        Fill_Span16(row, color, right - left);
-        row += words;
-    }
+    Rows_Fill(s->pixels, s->pitch >> 1, left, top, right, bottom, color);
 }
 
 // Fills the box on the parts of it that the surface's clip list lets through; without a
@@ -159,6 +155,7 @@ int Surface_Release(DisplaySurface* surface)
         if (surface->clipper != nullptr) {
             Clipper_Release(surface->clipper);
         }
+        Rows_Drop(surface->pixels);
         free(surface->pixels);
         // The record stays (callers may still hold it) but owns no memory any more, so
         // every later fill, lock or presentation on it does nothing.
@@ -279,6 +276,8 @@ int Display_Open(int width, int height, int bpp, int windowed)
 
     DisplayRect screen = {0, 0, width, height};
     Surface_Attach_Clip_List(back_surface, 1, &screen);
+    // Without room for it the display only knows less: every row is compared.
+    Rows_Open(width, height, front_surface->pixels, back_surface->pixels);
     return 1;
 }
 
@@ -289,6 +288,7 @@ int Display_Close()
     // The platform may keep the last shown image until it closes, so it closes before
     // the images' memory goes.
     Platform_Display_Close();
+    Rows_Close();
     if (back_surface != nullptr) {
         Surface_Release(back_surface);
     }
@@ -307,9 +307,12 @@ int Display_Present()
     if (back_surface->locked || front_surface->locked) {
         return 0;
     }
+    // Which rows are as in the image shown last, for the platform to skip.
+    const unsigned char* unchanged = Rows_Unchanged(back_surface->pixels);
     if (display_windowed) {
         memcpy(front_surface->pixels, back_surface->pixels,
                (size_t)back_surface->pitch * (size_t)back_surface->height);
+        Rows_Copied(front_surface->pixels, back_surface->pixels);
     } else {
         // The flip: the finished image becomes the front and the old front becomes the
         // drawing image. The records keep their identity (and the back one its clip
@@ -323,9 +326,12 @@ int Display_Present()
         if (attempt > 0) {
             Platform_Sleep(1);
         }
-        shown = Platform_Present(front_surface->pixels, front_surface->pitch,
-                                 front_surface->width, front_surface->height, pixel_format);
+        shown = Platform_Present_Rows(front_surface->pixels, front_surface->pitch,
+                                      front_surface->width, front_surface->height, pixel_format,
+                                      unchanged);
     }
+    Rows_Presented(front_surface->pixels, shown);
+    Rows_Begin(back_surface->pixels);
     // A flip reports no failure: a frame the platform kept refusing is simply lost.
     return display_windowed ? shown : 1;
 }
@@ -351,6 +357,7 @@ int Display_Copy_Shown()
     }
     memcpy(back_surface->pixels, front_surface->pixels,
            (size_t)back_surface->pitch * (size_t)back_surface->height);
+    Rows_Copied(back_surface->pixels, front_surface->pixels);
     return 1;
 }
 

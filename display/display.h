@@ -88,6 +88,10 @@ int Surface_Fill(DisplaySurface* surface, int color, const DisplayRect* rect);
 int Surface_Fill_Rect(int x1, int y1, int x2, int y2, int color, DisplaySurface* surface);
 uint16_t* Back_Buffer_Lock();
 int Back_Buffer_Unlock();
+// The display keeps track of what its fills, text and rasterisers put into the drawing
+// image (so that presentation skips the rows that are as shown, and fills store only
+// pixels that change). Code writing rows of it by other means tells it so here.
+void Display_Rows_Drawn(int first_row, int last_row);
 DisplayClipper* Surface_Attach_Clip_List(DisplaySurface* surface, int count, const DisplayRect* rects);
 DisplaySurface* Offscreen_Surface_Create(int width, int height, int placement, int color_key);
 // Frees a surface's memory and its clip list; the record stays valid but empty, so

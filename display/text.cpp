@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "display/display.h"
+#include "display/rows.h"
 #include "platform/platform.h"
 
 namespace {
@@ -196,9 +197,21 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
     int width = surface->width, height = surface->height;
     int words_per_row = surface->pitch >> 1;
     int pen = x;
+    // What the line puts on the rows it reaches: its place, ink and glyphs, digested for
+    // the display's knowledge of the surface's rows.
+    uint64_t digest = Rows_Mix(Rows_Mix(0x7465787400000000ull, (uint64_t)(uint32_t)x << 32 | (uint32_t)y),
+                               (uint64_t)ink.packed << 32 | (uint64_t)ink.red_shift << 8 | (uint64_t)ink.green_mask);
+    int top = height, bottom = 0, left = width, right = 0;
+    const uint64_t* runs = Rows_Runs(surface->pixels);
+    int result = 1;
     for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
         const PlatformGlyph* glyph = Platform_Text_Glyph(*p);
-        if (!glyph) return 0;
+        if (!glyph) {
+            result = 0;
+            break;
+        }
+        digest = Rows_Mix(Rows_Mix(digest, (uint64_t)(uintptr_t)glyph),
+                          (uint64_t)(uint32_t)glyph->version << 8 | *p);
         int gx = pen + glyph->left, gy = y + glyph->top;
         pen += glyph->advance;
         if (!glyph->coverage) continue;
@@ -209,12 +222,20 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
         if (gx + cx1 > width) cx1 = width - gx;
         if (gy + cy1 > height) cy1 = height - gy;
         if (cx0 >= cx1 || cy0 >= cy1) continue;
+        // The display may know the box to be plain; the line's own glyphs drawn so far
+        // are not in what it knows yet.
+        int overlaps_line = gx < right && gx + cx1 > left;
+        if (gy + cy0 < top) top = gy + cy0;
+        if (gy + cy1 > bottom) bottom = gy + cy1;
+        if (gx + cx0 < left) left = gx + cx0;
+        if (gx + cx1 > right) right = gx + cx1;
 
         uint16_t* box = surface->pixels + (ptrdiff_t)gy * words_per_row + gx;
         uint16_t background;
         if (cx0 == 0 && cy0 == 0 && cx1 == glyph->width && cy1 == glyph->height &&
             glyph->width * glyph->height <= TEXT_BLOCK_MAX_PIXELS &&
-            Box_Is_Plain(box, words_per_row, cx1, cy1, &background)) {
+            ((runs && !overlaps_line && Rows_Box_Plain(runs, gx, gy, gx + cx1, gy + cy1, &background)) ||
+             Box_Is_Plain(box, words_per_row, cx1, cy1, &background))) {
             const uint16_t* block = Glyph_Block(glyph, ink, background);
             if (block) {
                 for (int row = 0; row < cy1; row++) {
@@ -232,5 +253,6 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
             }
         }
     }
-    return 1;
+    if (top < bottom) Rows_Text(surface->pixels, left, top, right, bottom, digest);
+    return result;
 }

@@ -75,6 +75,12 @@ const char* Platform_Display_Error();
 // Paced like a display: an image comes on screen at most once per refresh, so a call
 // may wait up to one refresh period (never longer) for the previous image's turn.
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format);
+// Platform_Present with what the caller knows of the image: unchanged[y] nonzero says
+// that row y holds exactly what it held in the image of the latest presentation (null:
+// nothing is known). Such rows need no compare; a platform that lost the picture on
+// the screen (or never took the image before) shows every row all the same.
+int Platform_Present_Rows(const uint16_t* pixels, int pitch, int width, int height, int format,
+                          const unsigned char* unchanged);
 // Shows the image of the latest Platform_Present again: the caller has changed nothing in
 // it since (a pause screen held still). Paced the same way; costs no conversion where the
 // screen still holds the picture. Returns 1 when shown, 0 when there is nothing to show.

@@ -78,6 +78,7 @@ TEST_F(GamePlay, EveryFrameRepaintsTheWholeImageIncludingTheLastColumnAndRow) {
         uint16_t* row = back_surface->pixels + y * (back_surface->pitch / 2);
         for (int x = 0; x < back_surface->width; x++) row[x] = STALE;
     }
+    Display_Rows_Drawn(0, back_surface->height - 1);
     Game_Frame();
     EXPECT_EQ(Count_Pixels(STALE, 0, 0, 1024, 768), 0);
     EXPECT_GT(Count_Pixels(0, 1023, 0, 1024, 768), 700) << "the last column is black";

@@ -46,6 +46,8 @@ HeadlessState hs = {0, 0, 0, PIXEL_FORMAT_565, 0, 0, 0, nullptr, nullptr, 0, {0}
 const uint16_t* front_pixels = nullptr;
 uint16_t* front_keep = nullptr;
 int front_pitch = 0, front_width = 0, front_height = 0, front_format = 0;
+// The rows its presenter said were as in the image before (null: none said).
+const unsigned char* front_unchanged = nullptr;
 
 int window_token;
 
@@ -83,6 +85,7 @@ void Headless_Reset() {
         hs.calls[i] = 0;
     }
     front_pixels = nullptr;
+    front_unchanged = nullptr;
     front_pitch = front_width = front_height = front_format = 0;
     Platform_Reset_Settings();
 }
@@ -116,6 +119,7 @@ const uint16_t* Headless_Front(int* pitch, int* width, int* height, int* format)
 }
 
 int Headless_Presentations() { return hs.presentations; }
+const unsigned char* Headless_Unchanged_Rows() { return front_unchanged; }
 void Headless_Set_Present_Hook(HeadlessPresentHook hook) { hs.present_hook = hook; }
 
 void Headless_Fail(int operation, int first, int count) {
@@ -168,6 +172,11 @@ int Platform_Display_Open(int, int, int) {
 const char* Platform_Display_Error() { return ""; }
 
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    return Platform_Present_Rows(pixels, pitch, width, height, format, nullptr);
+}
+
+int Platform_Present_Rows(const uint16_t* pixels, int pitch, int width, int height, int format,
+                          const unsigned char* unchanged) {
     if (Should_Fail(HEADLESS_FAIL_PRESENT)) return 0;
     if (!pixels || width <= 0 || height <= 0 || pitch < width * 2) return 0;
     // Paced like a display refreshing HEADLESS_REFRESH_HZ times a second: an image comes
@@ -191,6 +200,7 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
     front_width = width;
     front_height = height;
     front_format = format;
+    front_unchanged = unchanged;
     hs.presentations++;
     if (hs.present_hook) {
         hs.present_hook(pixels, pitch, width, height, format, hs.presentations);
@@ -206,6 +216,7 @@ int Platform_Present_Again() {
 
 void Platform_Display_Close() {
     hs.display_open = 0;
+    front_unchanged = nullptr;   // the presenter's rows go with its display
     if (front_pixels && front_pixels != front_keep) {
         size_t bytes = (size_t)front_pitch * (size_t)front_height;
         uint16_t* keep = (uint16_t*)realloc(front_keep, bytes);

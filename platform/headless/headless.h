@@ -46,6 +46,9 @@ void Headless_Set_Pad_Source(HeadlessPadSource source);
 // the next presentation, and after the display has closed (then as a copy).
 const uint16_t* Headless_Front(int* pitch, int* width, int* height, int* format);
 int Headless_Presentations();         // successful Platform_Present calls since the reset
+// The rows the latest presentation's caller said were as in the image before it (one
+// byte a row), or null when it said nothing. Valid as long as the image is.
+const unsigned char* Headless_Unchanged_Rows();
 // Called after each successful presentation with the image and its 1-based number.
 typedef void (*HeadlessPresentHook)(const uint16_t* pixels, int pitch, int width, int height,
                                     int format, int number);

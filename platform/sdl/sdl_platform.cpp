@@ -602,7 +602,9 @@ void Find_Changes(const uint16_t* src, uint16_t* previous, int width, ChangedRun
 
 // PRESENT_UNSUPPORTED when this window has no surface of a kind converted here (at
 // some desktop depths there is none at all): presentation then goes through a texture.
-int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int height, int format) {
+// unchanged (may be null): the rows the caller knows to be as in the image before.
+int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int height, int format,
+                              const unsigned char* unchanged) {
     SDL_Surface* s = SDL_GetWindowSurface(sdl.window);
     if (!s || s->format->BytesPerPixel != 4 || width > 8192) return PRESENT_UNSUPPORTED;
     if (sdl.lut_format != format || sdl.lut_surface_format != s->format->format) {
@@ -664,6 +666,8 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
                            SDL_OVERLAY_WIDTH * sizeof(uint16_t));
                     src = sdl.overlay_row;
                 }
+            } else if (unchanged && unchanged[sy]) {
+                runs.count = 0;   // the copy already holds it, and the screen shows it
             } else {
                 Find_Changes(src, previous, width, &runs);
             }
@@ -713,6 +717,9 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     } else if (band_count > 0) {
         shown = SDL_UpdateWindowSurfaceRects(sdl.window, bands, band_count) == 0;
     }
+    // The copy now holds this image, but the screen may not: the next presentation sends
+    // every row again.
+    if (!shown) sdl.previous_valid = 0;
     Presented();
     return shown ? PRESENT_SHOWN : PRESENT_FAILED;
 }
@@ -864,9 +871,10 @@ int Platform_Display_Open(int width, int height, int windowed) {
 
 namespace {
 
-int Present_Image(const uint16_t* pixels, int pitch, int width, int height, int format) {
+int Present_Image(const uint16_t* pixels, int pitch, int width, int height, int format,
+                  const unsigned char* unchanged = nullptr) {
     if (sdl.use_window_surface) {
-        int result = Present_To_Window_Surface(pixels, pitch, width, height, format);
+        int result = Present_To_Window_Surface(pixels, pitch, width, height, format, unchanged);
         if (result != PRESENT_UNSUPPORTED) return result;
         if (!Switch_To_Texture()) return 0;
     }
@@ -922,9 +930,19 @@ void Take_Screenshot() {
 }  // namespace
 
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    return Platform_Present_Rows(pixels, pitch, width, height, format, nullptr);
+}
+
+int Platform_Present_Rows(const uint16_t* pixels, int pitch, int width, int height, int format,
+                          const unsigned char* unchanged) {
     if (!pixels || width <= 0 || height <= 0) return 0;
     Pace_Presentation(0);
-    int shown = Present_Image(pixels, pitch, width, height, format);
+    // What the caller knows holds for the image given last, which the copy holds only
+    // while it is of the same size and format.
+    if (width != sdl.shown_width || height != sdl.shown_height || format != sdl.shown_format) {
+        unchanged = nullptr;
+    }
+    int shown = Present_Image(pixels, pitch, width, height, format, unchanged);
     // The kept copy holds this image whole once it has been shown.
     sdl.shown_valid = shown == 1 && sdl.previous && sdl.previous_valid;
     sdl.shown_width = width;

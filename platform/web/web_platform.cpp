@@ -251,6 +251,7 @@ struct WebState {
     int display_open;
     int width, height;
     unsigned char* rgba;        // the converted image, width x height x 4
+    int rgba_valid;             // 1 once rgba holds the last presented image whole
     int lut_format;             // 15 or 16: which image format lut converts
     uint32_t lut[65536];        // 16-bit pixel to RGBA bytes in memory order
     int presented_frame;        // the animation frame of the last presentation
@@ -344,6 +345,11 @@ int Platform_Display_Open(int width, int height, int) {
 }
 
 int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    return Platform_Present_Rows(pixels, pitch, width, height, format, nullptr);
+}
+
+int Platform_Present_Rows(const uint16_t* pixels, int pitch, int width, int height, int format,
+                          const unsigned char* unchanged) {
     if (!web.display_open || !pixels || width != web.width || height != web.height || pitch < width * 2)
         return 0;
     Pump_Audio();
@@ -352,13 +358,20 @@ int Platform_Present(const uint16_t* pixels, int pitch, int width, int height, i
         web_wait_frame();
         web.last_yield = Platform_Ticks();
     }
-    if (web.lut_format != format) Build_Lut(format);
+    if (web.lut_format != format) {
+        Build_Lut(format);
+        web.rgba_valid = 0;
+    }
+    // Rows said to be as before are already converted, once rgba holds the image before.
+    if (!web.rgba_valid) unchanged = nullptr;
     const uint32_t* lut = web.lut;
-    uint32_t* out = (uint32_t*)web.rgba;
     for (int y = 0; y < height; y++) {
+        if (unchanged && unchanged[y]) continue;
         const uint16_t* src = (const uint16_t*)((const unsigned char*)pixels + (size_t)y * pitch);
+        uint32_t* out = (uint32_t*)web.rgba + (size_t)y * width;
         for (int x = width; x > 0; x--) *out++ = lut[*src++];
     }
+    web.rgba_valid = 1;
     web_display_put(web.rgba, width, height);
     web.presented_frame = web_frame_count();
     return 1;
@@ -387,6 +400,7 @@ void Platform_Window_Set_Icon(const unsigned char*, int) {}
 void Platform_Display_Close() {
     free(web.rgba);
     web.rgba = nullptr;
+    web.rgba_valid = 0;
     web.display_open = 0;
     web.width = web.height = 0;
 }

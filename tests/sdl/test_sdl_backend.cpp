@@ -288,6 +288,37 @@ TEST_F(SdlWindowTest, TextureAndWindowSurfacePresentationAgree) {
     unsetenv("TAVRELO_PRESENT");
 }
 
+// Rows the caller calls unchanged are taken as they were shown: the window surface
+// skips them; rows not so called, and every row of an image of another size, show.
+TEST_F(SdlWindowTest, RowsCalledUnchangedAreNotComparedAgain) {
+    SDL_setenv("TAVRELO_PRESENT", "surface", 1);
+    ASSERT_EQ(Platform_Display_Open(1024, 768, 0), 16);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    std::vector<uint16_t> image(1024 * 768, 0xF800);
+    std::vector<unsigned char> unchanged(768, 1);
+    // The first image shows whole, whatever the caller says.
+    ASSERT_EQ(Platform_Present_Rows(image.data(), 2048, 1024, 768, 16, unchanged.data()), 1);
+    EXPECT_EQ(Shown(w / 2, h / 4), 0xF800);
+    // Once more, after the window's first events (showing it may count as uncovering it).
+    ASSERT_EQ(Platform_Present_Rows(image.data(), 2048, 1024, 768, 16, nullptr), 1);
+    Drain();
+    // Every row changes; the lower half is not called unchanged.
+    for (uint16_t& p : image) p = 0x001F;
+    for (int y = 384; y < 768; y++) unchanged[y] = 0;
+    ASSERT_EQ(Platform_Present_Rows(image.data(), 2048, 1024, 768, 16, unchanged.data()), 1);
+    EXPECT_EQ(Shown(w / 2, h / 4), 0xF800) << "a row called unchanged is not looked at";
+    EXPECT_EQ(Shown(w / 2, h * 3 / 4), 0x001F);
+    ASSERT_EQ(Platform_Present_Rows(image.data(), 2048, 1024, 768, 16, nullptr), 1);
+    EXPECT_EQ(Shown(w / 2, h / 4), 0x001F);
+    // Another size: the rows said unchanged belong to another image.
+    std::vector<uint16_t> small(512 * 384, 0x07E0);
+    ASSERT_EQ(Platform_Present_Rows(small.data(), 1024, 512, 384, 16, unchanged.data()), 1);
+    EXPECT_EQ(Shown(w / 2, h / 4), 0x07E0);
+    Platform_Display_Close();
+    unsetenv("TAVRELO_PRESENT");
+}
+
 std::vector<std::pair<int, int>> setting_changes;
 void Keep_Setting_Change(int setting, int value) { setting_changes.push_back({setting, value}); }
 
