@@ -5,10 +5,12 @@
 //
 // Owns: the display state (display_width ... pixel_format, Pack_Rgb16), the clip
 // rectangle, front_surface/back_surface, back_lock, palette, triangle_calls,
-// frame_start_ms and log_stream.
+// frame_start_ms, log_stream, and what it knows of the drawing image's rows
+// (display_drawn_bands; display/rows.h).
 //
 // Frame order: fills and text while unlocked; Back_Buffer_Lock; every triangle and
-// line into back_lock; Back_Buffer_Unlock; more text; Display_Present.
+// line into back_lock, their rows named with Display_Rows_Drawn; Back_Buffer_Unlock;
+// more text; Display_Present.
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
@@ -88,10 +90,35 @@ int Surface_Fill(DisplaySurface* surface, int color, const DisplayRect* rect);
 int Surface_Fill_Rect(int x1, int y1, int x2, int y2, int color, DisplaySurface* surface);
 uint16_t* Back_Buffer_Lock();
 int Back_Buffer_Unlock();
-// The display keeps track of what its fills, text and rasterisers put into the drawing
-// image (so that presentation skips the rows that are as shown, and fills store only
-// pixels that change). Code writing rows of it by other means tells it so here.
-void Display_Rows_Drawn(int first_row, int last_row);
+
+// ---- What the drawing image's rows hold ------------------------------------------
+// The display keeps track of what its fills and text put into the drawing image, so that
+// presentation can skip the rows that are as shown and fills store only pixels that
+// change. The rasterisers below draw into whatever memory they are handed and tell
+// nobody: whoever hands them the locked drawing image (the render list's drawing), or
+// writes its pixels in any other way, names the rows it wrote with Display_Rows_Drawn,
+// as a band of 8 rows each (marks may be spurious; a mark only costs a compare).
+enum {
+    DISPLAY_MAX_ROWS = 32768,      // the tallest image a surface can have
+    DISPLAY_BAND_SHIFT = 3,        // a band is 8 rows
+    DISPLAY_BAND_WORDS = (DISPLAY_MAX_ROWS >> DISPLAY_BAND_SHIFT) / 64
+};
+// One bit a band of rows written since the display last looked. Whole words, not
+// bytes, so that marking does not make the compiler read other state again (a byte
+// store may alias anything).
+extern uint64_t display_drawn_bands[DISPLAY_BAND_WORDS];
+void Display_Rows_Drawn_Wide(int first_row, int last_row);
+// Rows first_row .. last_row (inclusive; any values) of the drawing image were written.
+inline void Display_Rows_Drawn(int first_row, int last_row)
+{
+    unsigned a = (unsigned)first_row >> DISPLAY_BAND_SHIFT, b = (unsigned)last_row >> DISPLAY_BAND_SHIFT;
+    // Nearly always a few rows, inside one word of bands.
+    if ((a >> 6) == (b >> 6) && a <= b && b < (DISPLAY_MAX_ROWS >> DISPLAY_BAND_SHIFT)) {
+        display_drawn_bands[a >> 6] |= (~0ull << (a & 63)) & (~0ull >> (63 - (b & 63)));
+    } else {
+        Display_Rows_Drawn_Wide(first_row, last_row);
+    }
+}
 DisplayClipper* Surface_Attach_Clip_List(DisplaySurface* surface, int count, const DisplayRect* rects);
 DisplaySurface* Offscreen_Surface_Create(int width, int height, int placement, int color_key);
 // Frees a surface's memory and its clip list; the record stays valid but empty, so

@@ -1,7 +1,6 @@
 // Wireframe lines: a single-pass region-code clipper against the clip rectangle and an
 // integer error-term walk that plots both endpoints.
 #include "display/display.h"
-#include "display/rows.h"
 
 #include <stddef.h>
 
@@ -110,7 +109,6 @@ int Plot_Line16(int x1, int y1, int x2, int y2, int color, uint16_t* pixels, int
         y1 < 0 || y1 >= display_height || y2 < 0 || y2 >= display_height) {
         return 1;
     }
-    Rows_Drawn(y1 < y2 ? y1 : y2, y1 < y2 ? y2 : y1);
     const int words = pitch >> 1;
     uint16_t* p = pixels + x1 + (ptrdiff_t)y1 * words;
     const uint16_t c = (uint16_t)color;

@@ -7,8 +7,16 @@
 
 #include "display/display.h"
 
-unsigned char rows_drawn_band[ROWS_MAX >> ROWS_BAND_SHIFT];
-int rows_drawn_any;
+uint64_t display_drawn_bands[DISPLAY_BAND_WORDS];
+
+void Display_Rows_Drawn_Wide(int first_row, int last_row)
+{
+    if (first_row < 0) first_row = 0;
+    if (last_row >= DISPLAY_MAX_ROWS) last_row = DISPLAY_MAX_ROWS - 1;
+    for (int b = first_row >> DISPLAY_BAND_SHIFT; b <= last_row >> DISPLAY_BAND_SHIFT; b++) {
+        display_drawn_bands[b >> 6] |= 1ull << (b & 63);
+    }
+}
 
 namespace {
 
@@ -75,27 +83,23 @@ inline void Cut_Run(ImageRows* r, int y, int left, int right)
 // The rasterisers' marks become unknown rows of the drawing image.
 void Take_Marks()
 {
-    if (!rows_drawn_any) return;
     ImageRows* r = back_surface ? Find(back_surface->pixels) : nullptr;
-    if (r) {
-        for (int b = 0; b << ROWS_BAND_SHIFT < rows_height; b++) {
-            if (!rows_drawn_band[b]) continue;
-            int top = b << ROWS_BAND_SHIFT, bottom = top + (1 << ROWS_BAND_SHIFT);
+    for (int w = 0; w < DISPLAY_BAND_WORDS; w++) {
+        uint64_t bits = display_drawn_bands[w];
+        if (!bits) continue;
+        display_drawn_bands[w] = 0;
+        for (; r && bits; bits &= bits - 1) {
+            int top = (w * 64 + __builtin_ctzll(bits)) << DISPLAY_BAND_SHIFT;
+            int bottom = top + (1 << DISPLAY_BAND_SHIFT);
             if (bottom > rows_height) bottom = rows_height;
+            if (top >= bottom) break;
             Forget_Rows(r, top, bottom);
             for (int y = top; y < bottom; y++) r->run[y] = 0;
         }
     }
-    memset(rows_drawn_band, 0, sizeof rows_drawn_band);
-    rows_drawn_any = 0;
 }
 
 }  // namespace
-
-void Display_Rows_Drawn(int first_row, int last_row)
-{
-    Rows_Drawn(first_row, last_row);
-}
 
 int Rows_Open(int width, int height, const uint16_t* first, const uint16_t* second)
 {

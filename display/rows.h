@@ -9,31 +9,14 @@
 // that drawing. The same drawing gives the same digest, so a row whose digest equals
 // the one of the row shown last holds the same pixels (two different drawings agreeing
 // by chance is far less likely than a fault in the memory holding them). The
-// rasterisers' triangles and lines are not digested: they only mark the bands of rows
-// they touch, and those rows are unknown until the image is drawn anew.
+// rasterisers' triangles and lines are not digested: their bands of rows are only marked
+// (Display_Rows_Drawn), and those rows are unknown until the image is drawn anew.
 #pragma once
 #include <stdint.h>
 
-enum {
-    ROWS_BAND_SHIFT = 3,   // a band is 8 rows
-    ROWS_MAX = 32768       // the tallest image a surface can have
-};
+#include "display/display.h"
 
-// Bands of rows drawn into by the rasterisers since the display last looked (owned by
-// display/rows.cpp). Marks are cheap and may be spurious: a mark only costs a compare.
-extern unsigned char rows_drawn_band[ROWS_MAX >> ROWS_BAND_SHIFT];
-extern int rows_drawn_any;
-
-// Rows first .. last (inclusive) of the drawing image took pixels from a rasteriser.
-inline void Rows_Drawn(int first, int last)
-{
-    if (first < 0) first = 0;
-    if (last >= ROWS_MAX) last = ROWS_MAX - 1;
-    for (int b = first >> ROWS_BAND_SHIFT; b <= last >> ROWS_BAND_SHIFT; b++) {
-        rows_drawn_band[b] = 1;
-    }
-    rows_drawn_any = 1;
-}
+enum { ROWS_MAX = DISPLAY_MAX_ROWS };
 
 // The row records of the two images of a display of width x height pixels, whose pixel
 // memory starts at first and second. 0 when there is no room (the display then simply

@@ -6,7 +6,6 @@
 // Every write stays inside the clip rectangle, whatever the coordinates: the clip
 // rectangle is all a rasteriser knows of the buffer's extent.
 #include "display/display.h"
-#include "display/rows.h"
 
 #include <limits.h>
 #include <stddef.h>
@@ -206,19 +205,6 @@ typedef int Int4 __attribute__((vector_size(16)));
 // most this many rows find their split point in single precision.
 const int SMALL_EXTENT = 1023;
 
-// The rows a flat half from y1 to y3 can touch, cut to the clip rectangle.
-inline int Rows_Top(int y1, int y3)
-{
-    int top = y1 < y3 ? y1 : y3;
-    return top > clip_min_y ? top : clip_min_y;
-}
-
-inline int Rows_Bottom(int y1, int y3)
-{
-    int bottom = y1 < y3 ? y3 : y1;
-    return bottom < clip_max_y ? bottom : clip_max_y;
-}
-
 }  // namespace
 
 void Fill_Span16(uint16_t* dest, int color, int count)
@@ -237,7 +223,6 @@ void Fill_Flat_Top16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
         x1 = x2;
         x2 = t;
     }
-    Rows_Drawn(Rows_Top(y1, y3), Rows_Bottom(y1, y3));
     float height = Difference(y3, y1);
     float slope_left = Difference(x3, x1) / height;
     float slope_right = Difference(x3, x2) / height;
@@ -254,7 +239,6 @@ void Fill_Flat_Bottom16(int x1, int y1, int x2, int y2, int x3, int y3, int colo
         x2 = x3;
         x3 = t;
     }
-    Rows_Drawn(Rows_Top(y1, y3), Rows_Bottom(y1, y3));
     float height = Difference(y3, y1);
     float slope_left = Difference(x2, x1) / height;
     float slope_right = Difference(x3, x1) / height;
@@ -288,7 +272,6 @@ void Fill_Triangle16(int x1, int y1, int x2, int y2, int x3, int y3, int color,
         (x1 > clip_max_x && x2 > clip_max_x && x3 > clip_max_x)) {
         return;
     }
-    Rows_Drawn(y1 > clip_min_y ? y1 : clip_min_y, y3 < clip_max_y ? y3 : clip_max_y);
 
     // Where the long edge crosses row y2: x1 + T(q + 0.5) with q = (y2 - y1)(x3 - x1) /
     // (y3 - y1) in double precision. The half is added before truncating toward zero, so

@@ -1,7 +1,8 @@
 // Drawing the render list: each eligible polygon, in list order (farthest first after
 // a depth sort), goes to the 16-bit rasterisers as three clipped lines or one flat
 // triangle. Screen coordinates are truncated toward zero; clipping to the screen is
-// left to the rasterisers. The list is only read.
+// left to the rasterisers. The list is only read. Each polygon drawn names its rows to
+// the display (Display_Rows_Drawn), as everything drawing into its image does.
 #include "display/display.h"
 #include "pipeline/pipeline.h"
 
@@ -22,6 +23,18 @@ static inline int Screen_Coords_In_Range(const RenderPoly* poly)
            v[2].y >= -DRAW_COORD_LIMIT && v[2].y <= DRAW_COORD_LIMIT;
 }
 
+inline int Min3(int a, int b, int c)
+{
+    int m = a < b ? a : b;
+    return m < c ? m : c;
+}
+
+inline int Max3(int a, int b, int c)
+{
+    int m = a > b ? a : b;
+    return m > c ? m : c;
+}
+
 void Render_List_Draw_Wire(const RenderList* list, uint16_t* pixels, int pitch)
 {
     int count = list->poly_count;
@@ -36,6 +49,7 @@ void Render_List_Draw_Wire(const RenderList* list, uint16_t* pixels, int pitch)
         int x1 = (int)poly->verts[1].x, y1 = (int)poly->verts[1].y;
         int x2 = (int)poly->verts[2].x, y2 = (int)poly->verts[2].y;
         int color = (int)poly->color;
+        Display_Rows_Drawn(Min3(y0, y1, y2), Max3(y0, y1, y2));
         Plot_Clipped_Line16(x0, y0, x1, y1, color, pixels, pitch);
         Plot_Clipped_Line16(x1, y1, x2, y2, color, pixels, pitch);
         Plot_Clipped_Line16(x2, y2, x0, y0, color, pixels, pitch);
@@ -54,9 +68,9 @@ void Render_List_Draw_Solid(const RenderList* list, uint16_t* pixels, int pitch)
         const RenderPoly* poly = list->order[i];
         if (!Poly_Is_Eligible(poly->state) || !Screen_Coords_In_Range(poly))
             continue;
-        Fill_Triangle16((int)poly->verts[0].x, (int)poly->verts[0].y,
-                        (int)poly->verts[1].x, (int)poly->verts[1].y,
-                        (int)poly->verts[2].x, (int)poly->verts[2].y,
-                        (int)poly->color, pixels, pitch);
+        int y0 = (int)poly->verts[0].y, y1 = (int)poly->verts[1].y, y2 = (int)poly->verts[2].y;
+        Fill_Triangle16((int)poly->verts[0].x, y0, (int)poly->verts[1].x, y1,
+                        (int)poly->verts[2].x, y2, (int)poly->color, pixels, pitch);
+        Display_Rows_Drawn(Min3(y0, y1, y2), Max3(y0, y1, y2));
     }
 }

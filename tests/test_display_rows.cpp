@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -129,6 +130,7 @@ TEST_P(DisplayRows, RandomFramesKeepEveryPixelAndCallOnlyUnchangedRowsUnchanged)
         case 3:
         case 4:
             ASSERT_NE(Back_Buffer_Lock(), nullptr);
+            Display_Rows_Drawn(std::min({v[1], v[3], v[5]}), std::max({v[1], v[3], v[5]}));
             if (s.kind == 3) {
                 Fill_Triangle16(v[0], v[1], v[2], v[3], v[4], v[5], s.color, back_lock.pixels, back_lock.pitch);
                 Back_Buffer_Unlock();
