@@ -84,7 +84,9 @@ inline void Cut_Run(ImageRows* r, int y, int left, int right)
 void Take_Marks()
 {
     ImageRows* r = back_surface ? Find(back_surface->pixels) : nullptr;
-    for (int w = 0; w < DISPLAY_BAND_WORDS; w++) {
+    // The words of the image's bands (marks past its bottom mean nothing and stay).
+    int words = r ? ((rows_height >> DISPLAY_BAND_SHIFT) + 64) / 64 : 0;
+    for (int w = 0; w < words; w++) {
         uint64_t bits = display_drawn_bands[w];
         if (!bits) continue;
         display_drawn_bands[w] = 0;

@@ -72,14 +72,20 @@ void Blocks_Clear()
     blocks_used = 0;
 }
 
-// The block of a glyph over background, made on first use; null when the cache is
-// being emptied for room (the caller blends the glyph itself this once).
-const uint16_t* Glyph_Block(const PlatformGlyph* glyph, const TextInk& ink, uint16_t background)
+// The first slot a glyph's block over background is looked for in.
+inline int Block_Slot(const PlatformGlyph* glyph, const TextInk& ink, uint16_t background)
 {
     uintptr_t key = (uintptr_t)glyph / sizeof(PlatformGlyph) * 0x9E3779B1u ^
                     (uintptr_t)glyph->version * 0x85EBCA77u ^ (uintptr_t)ink.packed * 0xC2B2AE3Du ^
                     (uintptr_t)background * 0x27D4EB2Fu ^ (uintptr_t)ink.red_shift;
-    int first = (int)((key ^ (key >> 15)) & (TEXT_BLOCK_SLOTS - 1));
+    return (int)((key ^ (key >> 15)) & (TEXT_BLOCK_SLOTS - 1));
+}
+
+// The block of a glyph over background, made on first use; null when the cache is
+// being emptied for room (the caller blends the glyph itself this once).
+const uint16_t* Glyph_Block(const PlatformGlyph* glyph, const TextInk& ink, uint16_t background)
+{
+    int first = Block_Slot(glyph, ink, background);
     TextBlock* free_slot = nullptr;
     for (int i = 0; i < TEXT_BLOCK_PROBES; i++) {
         TextBlock* b = &blocks[(first + i) & (TEXT_BLOCK_SLOTS - 1)];
@@ -204,12 +210,19 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
     int top = height, bottom = 0, left = width, right = 0;
     const uint64_t* runs = Rows_Runs(surface->pixels);
     int result = 1;
+    // The cache is mostly out of the processor's caches by the time a frame draws its
+    // text, so the next glyph's slot is asked for while this one is drawn (over the
+    // background the line has had so far).
+    uint16_t likely_background = 0;
+    const PlatformGlyph* next = *text ? Platform_Text_Glyph((unsigned char)*text) : nullptr;
     for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
-        const PlatformGlyph* glyph = Platform_Text_Glyph(*p);
+        const PlatformGlyph* glyph = next;
         if (!glyph) {
             result = 0;
             break;
         }
+        next = p[1] ? Platform_Text_Glyph(p[1]) : nullptr;
+        if (next) __builtin_prefetch(&blocks[Block_Slot(next, ink, likely_background)]);
         digest = Rows_Mix(Rows_Mix(digest, (uint64_t)(uintptr_t)glyph),
                           (uint64_t)(uint32_t)glyph->version << 8 | *p);
         int gx = pen + glyph->left, gy = y + glyph->top;
@@ -236,6 +249,7 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
             glyph->width * glyph->height <= TEXT_BLOCK_MAX_PIXELS &&
             ((runs && !overlaps_line && Rows_Box_Plain(runs, gx, gy, gx + cx1, gy + cy1, &background)) ||
              Box_Is_Plain(box, words_per_row, cx1, cy1, &background))) {
+            likely_background = background;
             const uint16_t* block = Glyph_Block(glyph, ink, background);
             if (block) {
                 for (int row = 0; row < cy1; row++) {
