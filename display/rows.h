@@ -3,10 +3,10 @@
 // (the platform then skips comparing them). Internal to the display.
 //
 // A row is known from the drawing done into its image since that image last became the
-// drawing image: once fills alone (in any order, with nothing else between them) have
-// covered the whole row, its pixels are a function of those fills and of whatever was
-// then drawn over it by other fills and by text, and the row carries a 64-bit digest of
-// that drawing. The same drawing gives the same digest, so a row whose digest equals
+// drawing image: once fills alone (each touching the run of the ones before it, with
+// nothing else between them) have covered the whole row, its pixels are a function of
+// those fills and of whatever was then drawn over it by other fills and by text, and the
+// row carries a 64-bit digest of that drawing. The same drawing gives the same digest, so a row whose digest equals
 // the one of the row shown last holds the same pixels (two different drawings agreeing
 // by chance is far less likely than a fault in the memory holding them). The
 // rasterisers' triangles and lines are not digested: their bands of rows are only marked
