@@ -90,7 +90,7 @@ void Take_Marks()
         uint64_t bits = display_drawn_bands[w];
         if (!bits) continue;
         display_drawn_bands[w] = 0;
-        for (; r && bits; bits &= bits - 1) {
+        for (; bits; bits &= bits - 1) {
             int top = (w * 64 + __builtin_ctzll(bits)) << DISPLAY_BAND_SHIFT;
             int bottom = top + (1 << DISPLAY_BAND_SHIFT);
             if (bottom > rows_height) bottom = rows_height;
@@ -106,7 +106,7 @@ void Take_Marks()
 int Rows_Open(int width, int height, const uint16_t* first, const uint16_t* second)
 {
     Rows_Close();
-    if (width <= 0 || height <= 0 || height > ROWS_MAX || width > ROWS_MAX || !first || !second) {
+    if (width <= 0 || height <= 0 || height > DISPLAY_MAX_ROWS || width > DISPLAY_MAX_ROWS || !first || !second) {
         return 0;
     }
     size_t n = (size_t)height;

@@ -16,8 +16,6 @@
 
 #include "display/display.h"
 
-enum { ROWS_MAX = DISPLAY_MAX_ROWS };
-
 // The row records of the two images of a display of width x height pixels, whose pixel
 // memory starts at first and second. 0 when there is no room (the display then simply
 // knows nothing and every row is compared).

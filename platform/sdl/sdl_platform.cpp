@@ -937,11 +937,8 @@ int Platform_Present_Rows(const uint16_t* pixels, int pitch, int width, int heig
                           const unsigned char* unchanged) {
     if (!pixels || width <= 0 || height <= 0) return 0;
     Pace_Presentation(0);
-    // What the caller knows holds for the image given last, which the copy holds only
-    // while it is of the same size and format.
-    if (width != sdl.shown_width || height != sdl.shown_height || format != sdl.shown_format) {
-        unchanged = nullptr;
-    }
+    // What the caller knows of the rows holds for the image given last: the window-surface
+    // presenter uses it only while its copy holds that image (same size and format).
     int shown = Present_Image(pixels, pitch, width, height, format, unchanged);
     // The kept copy holds this image whole once it has been shown.
     sdl.shown_valid = shown == 1 && sdl.previous && sdl.previous_valid;
