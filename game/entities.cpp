@@ -15,6 +15,9 @@ const int CULL_ALL = CULL_TEST_X | CULL_TEST_Y | CULL_TEST_Z;
 
 
 const unsigned MARKER_SEED = 13;   // the same jitter every frame: the markers stand still
+// The markers' jitter (x, z), drawn from MARKER_SEED at the first frame.
+int marker_jitter[GAME_MARKER_ROWS * GAME_MARKER_ROWS][2];
+int marker_jitter_known;
 
 // Random coordinate -4000 ... 4000 and speed component -10 ... 10.
 float Random_Coordinate() { return (float)(rand() % 8001 - 4000); }
@@ -193,15 +196,26 @@ void Submit_Lightning() {
 
 void Submit_Markers() {
     Game_Seed(MARKER_SEED);
+    // The draws after that seed are the same every frame, so they are taken once, in
+    // the order the field is walked (x before z), and kept for the process.
+    if (!marker_jitter_known) {
+        for (int k = 0; k < GAME_MARKER_ROWS * GAME_MARKER_ROWS; k++) {
+            marker_jitter[k][0] = rand() % 201;
+            marker_jitter[k][1] = rand() % 201;
+        }
+        marker_jitter_known = 1;
+    }
+    // The field's steps mark no polygon of the marker mesh (culling marks the mesh,
+    // the render list marks its own copies), so the polygons stay as one reset leaves
+    // them and each marker after the first only needs the mesh's own mark cleared.
+    Reset_Mesh(&marker_mesh);
     for (int i = 0; i < GAME_MARKER_ROWS; i++) {
         for (int j = 0; j < GAME_MARKER_ROWS; j++) {
-            Reset_Mesh(&marker_mesh);
-            // x is drawn before z.
-            int jitter_x = rand() % 201;
-            marker_mesh.position.x = (float)(jitter_x + 300 * i - 4100);
+            marker_mesh.state &= ~MESH_CULLED;
+            const int* jitter = marker_jitter[i * GAME_MARKER_ROWS + j];
+            marker_mesh.position.x = (float)(jitter[0] + 300 * i - 4100);
             marker_mesh.position.y = marker_mesh.bound_radius;
-            int jitter_z = rand() % 201;
-            marker_mesh.position.z = (float)(jitter_z + 300 * j - 4100);
+            marker_mesh.position.z = (float)(jitter[1] + 300 * j - 4100);
             if (Cull_Mesh(&marker_mesh, &camera, CULL_ALL) == 0) {
                 Mesh_To_World(&marker_mesh, VERTS_MODEL_TO_WORK);
                 Render_List_Add_Mesh(&render_list, &marker_mesh, 0, 0);

@@ -117,6 +117,15 @@ struct GameEntity {
 // view switches, the light orbits, the steering's lead, the random generator's seeds,
 // the sound ids and the loaded meshes. Game_Init puts it back to its defaults (so that a
 // test process may start the game more than once); no new game or level touches it.
+// Every value the status lines show, as of one running frame (no padding: compared
+// as bytes).
+struct StatusValues {
+    float position[3], heading, elevation;
+    int polys;
+    int lighting_on, light_states[4], zsort_on, backface_on, wireframe_on;
+    int lives, score, donuts;
+};
+
 struct AppRecord {
     int game_state = GAME_STATE_START;
     int esc_count = GAME_DEBOUNCE_IDLE;      // Esc
@@ -155,6 +164,10 @@ struct AppRecord {
     char status_position[GAME_STATUS_LINE_SIZE] = "";
     char status_switches[GAME_STATUS_LINE_SIZE] = "";
     char status_score[GAME_STATUS_LINE_SIZE] = "";
+    // What they were written from (compared bit for bit: equal values, equal lines), and
+    // whether they have been written at all.
+    StatusValues status_values = {};
+    int status_written = 0;
 };
 
 // What lasts for one game: a new level carries it over, a new game starts it afresh.
