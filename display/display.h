@@ -6,11 +6,11 @@
 // Owns: the display state (display_width ... pixel_format, Pack_Rgb16), the clip
 // rectangle, front_surface/back_surface, back_lock, palette, triangle_calls,
 // frame_start_ms, log_stream, and what it knows of the drawing image's rows
-// (display_drawn_bands; display/rows.h).
+// (display_drawn_bands, display_held_bands; display/rows.h).
 //
 // Frame order: fills and text while unlocked; Back_Buffer_Lock; every triangle and
-// line into back_lock, their rows named with Display_Rows_Drawn; Back_Buffer_Unlock;
-// more text; Display_Present.
+// line into back_lock, their rows named first with Display_Rows_Drawn;
+// Back_Buffer_Unlock; more text; Display_Present.
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
@@ -93,11 +93,15 @@ int Back_Buffer_Unlock();
 
 // ---- What the drawing image's rows hold ------------------------------------------
 // The display keeps track of what its fills and text put into the drawing image, so that
-// presentation can skip the rows that are as shown and fills store only pixels that
-// change. The rasterisers below draw into whatever memory they are handed and tell
-// nobody: whoever hands them the locked drawing image (the render list's drawing), or
-// writes its pixels in any other way, names the rows it wrote with Display_Rows_Drawn,
-// as a band of 8 rows each (marks may be spurious; a mark only costs a compare).
+// presentation can skip the rows that are as shown, fills store only pixels that
+// change, and rows that a frame draws just as the image already shows them are not
+// drawn at all (until the display knows that, such rows may still show the image's
+// previous picture). The rasterisers below draw into whatever memory they are handed
+// and tell nobody: whoever hands them the locked drawing image (the render list's
+// drawing), or writes its pixels in any other way, names the rows it is about to write
+// with Display_Rows_Drawn, as a band of 8 rows each (marks may be spurious; a mark only
+// costs a compare), before writing them. Code that reads the drawing image before it
+// is presented calls Display_Rows_Settle first.
 enum {
     DISPLAY_MAX_ROWS = 32768,      // the tallest image a surface can have
     DISPLAY_BAND_SHIFT = 3,        // a band is 8 rows
@@ -107,18 +111,27 @@ enum {
 // bytes, so that marking does not make the compiler read other state again (a byte
 // store may alias anything).
 extern uint64_t display_drawn_bands[DISPLAY_BAND_WORDS];
+// One bit a band holding rows whose drawing the display has put off.
+extern uint64_t display_held_bands[DISPLAY_BAND_WORDS];
 void Display_Rows_Drawn_Wide(int first_row, int last_row);
-// Rows first_row .. last_row (inclusive; any values) of the drawing image were written.
+// The put-off drawing of bands first_band .. last_band (one word of bands) goes in.
+void Display_Rows_Release(unsigned first_band, unsigned last_band);
+// Rows first_row .. last_row (inclusive; any values) of the drawing image are about to
+// be written.
 inline void Display_Rows_Drawn(int first_row, int last_row)
 {
     unsigned a = (unsigned)first_row >> DISPLAY_BAND_SHIFT, b = (unsigned)last_row >> DISPLAY_BAND_SHIFT;
     // Nearly always a few rows, inside one word of bands.
     if ((a >> 6) == (b >> 6) && a <= b && b < (DISPLAY_MAX_ROWS >> DISPLAY_BAND_SHIFT)) {
-        display_drawn_bands[a >> 6] |= (~0ull << (a & 63)) & (~0ull >> (63 - (b & 63)));
+        uint64_t bands = (~0ull << (a & 63)) & (~0ull >> (63 - (b & 63)));
+        if (display_held_bands[a >> 6] & bands) Display_Rows_Release(a, b);
+        display_drawn_bands[a >> 6] |= bands;
     } else {
         Display_Rows_Drawn_Wide(first_row, last_row);
     }
 }
+// Everything drawn into the drawing image so far is in its pixels.
+void Display_Rows_Settle();
 DisplayClipper* Surface_Attach_Clip_List(DisplaySurface* surface, int count, const DisplayRect* rects);
 DisplaySurface* Offscreen_Surface_Create(int width, int height, int placement, int color_key);
 // Frees a surface's memory and its clip list; the record stays valid but empty, so

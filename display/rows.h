@@ -11,6 +11,15 @@
 // by chance is far less likely than a fault in the memory holding them). The
 // rasterisers' triangles and lines are not digested: their bands of rows are only marked
 // (Display_Rows_Drawn), and those rows are unknown until the image is drawn anew.
+//
+// Held rows: a row known when its image is shown again holds pixels that are a function
+// of its digest. When that image becomes the drawing image again, such rows are held:
+// fills and text on them are written down instead of drawn, since a game's frame mostly
+// draws the very same thing again. A held row is let go, with what was written down for
+// it drawn into it then, when the rasterisers are about to draw into it (they name the
+// band first), when a reader asks for it (Display_Rows_Settle), and at presentation,
+// unless its digest by then is the one its pixels already show: then nothing was to be
+// drawn at all.
 #pragma once
 #include <stdint.h>
 
@@ -54,6 +63,30 @@ inline int Rows_Box_Plain(const uint64_t* runs, int left, int top, int right, in
 }
 // Text with that digest was drawn within the box, already cut to the image.
 void Rows_Text(const uint16_t* pixels, int left, int top, int right, int bottom, uint64_t digest);
+// The rows held in the image at pixels, one byte each (1: held), or null when none are.
+// Valid until the next drawing.
+const unsigned char* Rows_Held(const uint16_t* pixels);
+// Text at (x, y) in color reaching rows [top, bottom) of the image at pixels (words per
+// row), to be drawn into the held ones among them when they are let go; the caller
+// draws it into the others. Returns the rows still held (null: none, every row of the
+// image is to be drawn now, e.g. when there was no room to write the text down).
+const unsigned char* Rows_Hold_Text(const uint16_t* pixels, int words, const char* text, int x, int y,
+                                    int color, int top, int bottom);
+
+// A line of text as drawn or measured: the digest of its drawing and its box cut to the
+// image (top >= bottom: it reaches no pixel).
+struct TextLineBox {
+    uint64_t digest;
+    int left, top, right, bottom;
+};
+// The line of text at (x, y) in color (0x00BBGGRR) drawn into the rows [row_top,
+// row_bottom) of a width x height image at pixels (words per row) and nowhere else;
+// runs (may be null) are the image's plain runs. box gets the whole line's box and
+// digest whatever rows are drawn (none, for a measurement). 0 when a glyph could not be
+// had: the line ends there. (Text's own; the held rows draw with it.)
+int Text_Line(const char* text, int x, int y, int color, uint16_t* pixels, int words, int width, int height,
+              const uint64_t* runs, int row_top, int row_bottom, TextLineBox* box);
+
 // The image at to now holds a copy of the one at from.
 void Rows_Copied(const uint16_t* to, const uint16_t* from);
 

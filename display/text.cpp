@@ -175,19 +175,9 @@ int Box_Is_Plain(const uint16_t* dest, int words_per_row, int width, int height,
 
 }  // namespace
 
-int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* surface) {
-    // As a device context that cannot be had: no surface, or one that is locked.
-    if (!surface || !surface->pixels || surface->locked) return 0;
-    if (!Platform_Text_Open()) {
-        if (!no_font_reported) {
-            const char* problem = Platform_Text_Problem();
-            no_font_reported = problem ? Log_Write("\nNo font found: %s; text is not drawn.", problem)
-                                       : Log_Write("\nNo font found: text is not drawn.");
-        }
-        return 0;
-    }
-    if (!text) return 0;
-
+int Text_Line(const char* text, int x, int y, int color, uint16_t* pixels, int words, int width, int height,
+              const uint64_t* runs, int row_top, int row_bottom, TextLineBox* box)
+{
     // 0x00BBGGRR to the surface's pixel, then back into its fields for blending.
     int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
     PackRgbFunc pack = Current_Packer();
@@ -200,15 +190,15 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
     ink.tg = (ink.packed >> 5) & ink.green_mask;
     ink.tb = ink.packed & 31;
 
-    int width = surface->width, height = surface->height;
-    int words_per_row = surface->pitch >> 1;
+    if (row_top < 0) row_top = 0;
+    if (row_bottom > height) row_bottom = height;
+    const int drawing = row_top < row_bottom;
     int pen = x;
     // What the line puts on the rows it reaches: its place, ink and glyphs, digested for
     // the display's knowledge of the surface's rows.
     uint64_t digest = Rows_Mix(Rows_Mix(0x7465787400000000ull, (uint64_t)(uint32_t)x << 32 | (uint32_t)y),
                                (uint64_t)ink.packed << 32 | (uint64_t)ink.red_shift << 8 | (uint64_t)ink.green_mask);
     int top = height, bottom = 0, left = width, right = 0;
-    const uint64_t* runs = Rows_Runs(surface->pixels);
     int result = 1;
     // The cache is mostly out of the processor's caches by the time a frame draws its
     // text, so the next glyph's slot is asked for while this one is drawn (over the
@@ -222,7 +212,7 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
             break;
         }
         next = p[1] ? Platform_Text_Glyph(p[1]) : nullptr;
-        if (next) __builtin_prefetch(&blocks[Block_Slot(next, ink, likely_background)]);
+        if (next && drawing) __builtin_prefetch(&blocks[Block_Slot(next, ink, likely_background)]);
         digest = Rows_Mix(Rows_Mix(digest, (uint64_t)(uintptr_t)glyph),
                           (uint64_t)(uint32_t)glyph->version << 8 | *p);
         int gx = pen + glyph->left, gy = y + glyph->top;
@@ -242,31 +232,81 @@ int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* su
         if (gy + cy1 > bottom) bottom = gy + cy1;
         if (gx + cx0 < left) left = gx + cx0;
         if (gx + cx1 > right) right = gx + cx1;
+        // Only the glyph's rows inside the rows asked for are drawn.
+        int wy0 = row_top - gy > cy0 ? row_top - gy : cy0;
+        int wy1 = row_bottom - gy < cy1 ? row_bottom - gy : cy1;
+        if (wy0 >= wy1) continue;
 
-        uint16_t* box = surface->pixels + (ptrdiff_t)gy * words_per_row + gx;
+        uint16_t* glyph_box = pixels + (ptrdiff_t)gy * words + gx;
         uint16_t background;
         if (cx0 == 0 && cy0 == 0 && cx1 == glyph->width && cy1 == glyph->height &&
             glyph->width * glyph->height <= TEXT_BLOCK_MAX_PIXELS &&
-            ((runs && !overlaps_line && Rows_Box_Plain(runs, gx, gy, gx + cx1, gy + cy1, &background)) ||
-             Box_Is_Plain(box, words_per_row, cx1, cy1, &background))) {
+            ((runs && !overlaps_line && Rows_Box_Plain(runs, gx, gy + wy0, gx + cx1, gy + wy1, &background)) ||
+             Box_Is_Plain(glyph_box + (ptrdiff_t)wy0 * words, words, cx1, wy1 - wy0, &background))) {
             likely_background = background;
             const uint16_t* block = Glyph_Block(glyph, ink, background);
             if (block) {
-                for (int row = 0; row < cy1; row++) {
-                    Row_Copy(box + (ptrdiff_t)row * words_per_row, block + row * cx1, cx1);
+                for (int row = wy0; row < wy1; row++) {
+                    Row_Copy(glyph_box + (ptrdiff_t)row * words, block + row * cx1, cx1);
                 }
                 continue;
             }
         }
 
-        for (int row = cy0; row < cy1; row++) {
+        for (int row = wy0; row < wy1; row++) {
             const unsigned char* cov = glyph->coverage + row * glyph->pitch + cx0;
-            uint16_t* dest = box + (ptrdiff_t)row * words_per_row + cx0;
+            uint16_t* dest = glyph_box + (ptrdiff_t)row * words + cx0;
             for (int n = cx1 - cx0; n > 0; n--, cov++, dest++) {
                 if (*cov) *dest = Blend_Pixel(ink, *dest, *cov);
             }
         }
     }
-    if (top < bottom) Rows_Text(surface->pixels, left, top, right, bottom, digest);
+    box->digest = digest;
+    box->left = left;
+    box->top = top;
+    box->right = right;
+    box->bottom = bottom;
+    return result;
+}
+
+int Print_Text_Gdi(const char* text, int x, int y, int color, DisplaySurface* surface) {
+    // As a device context that cannot be had: no surface, or one that is locked.
+    if (!surface || !surface->pixels || surface->locked) return 0;
+    if (!Platform_Text_Open()) {
+        if (!no_font_reported) {
+            const char* problem = Platform_Text_Problem();
+            no_font_reported = problem ? Log_Write("\nNo font found: %s; text is not drawn.", problem)
+                                       : Log_Write("\nNo font found: text is not drawn.");
+        }
+        return 0;
+    }
+    if (!text) return 0;
+
+    uint16_t* pixels = surface->pixels;
+    int words = surface->pitch >> 1, width = surface->width, height = surface->height;
+    const uint64_t* runs = Rows_Runs(pixels);
+    const unsigned char* held = Rows_Held(pixels);
+    TextLineBox box;
+    int result;
+    if (!held) {
+        result = Text_Line(text, x, y, color, pixels, words, width, height, runs, 0, height, &box);
+    } else {
+        // Rows the display holds get the line when it knows they need it; the others
+        // get it now.
+        result = Text_Line(text, x, y, color, pixels, words, width, height, runs, 0, 0, &box);
+        if (box.top < box.bottom) held = Rows_Hold_Text(pixels, words, text, x, y, color, box.top, box.bottom);
+        for (int a = box.top; a < box.bottom;) {
+            if (held && held[a]) {
+                a++;
+                continue;
+            }
+            int b = a + 1;
+            while (b < box.bottom && !(held && held[b])) b++;
+            TextLineBox part;
+            Text_Line(text, x, y, color, pixels, words, width, height, runs, a, b, &part);
+            a = b;
+        }
+    }
+    if (box.top < box.bottom) Rows_Text(pixels, box.left, box.top, box.right, box.bottom, box.digest);
     return result;
 }

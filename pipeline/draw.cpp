@@ -1,8 +1,9 @@
 // Drawing the render list: each eligible polygon, in list order (farthest first after
 // a depth sort), goes to the 16-bit rasterisers as three clipped lines or one flat
 // triangle. Screen coordinates are truncated toward zero; clipping to the screen is
-// left to the rasterisers. The list is only read. Each polygon drawn names its rows to
-// the display (Display_Rows_Drawn), as everything drawing into its image does.
+// left to the rasterisers. The list is only read. Each polygon names its rows to the
+// display (Display_Rows_Drawn) before it is drawn, as everything drawing into its
+// image does.
 #include "display/display.h"
 #include "pipeline/pipeline.h"
 
@@ -69,8 +70,8 @@ void Render_List_Draw_Solid(const RenderList* list, uint16_t* pixels, int pitch)
         if (!Poly_Is_Eligible(poly->state) || !Screen_Coords_In_Range(poly))
             continue;
         int y0 = (int)poly->verts[0].y, y1 = (int)poly->verts[1].y, y2 = (int)poly->verts[2].y;
+        Display_Rows_Drawn(Min3(y0, y1, y2), Max3(y0, y1, y2));
         Fill_Triangle16((int)poly->verts[0].x, y0, (int)poly->verts[1].x, y1,
                         (int)poly->verts[2].x, y2, (int)poly->color, pixels, pitch);
-        Display_Rows_Drawn(Min3(y0, y1, y2), Max3(y0, y1, y2));
     }
 }

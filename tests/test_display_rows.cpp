@@ -142,10 +142,10 @@ TEST_P(DisplayRows, RandomFramesKeepEveryPixelAndCallOnlyUnchangedRowsUnchanged)
             }
             break;
         default:
-            // Written directly, and said so.
+            // Written directly, and said so first.
+            Display_Rows_Drawn(v[1], v[1]);
             back_surface->pixels[v[1] * (back_surface->pitch / 2) + v[0]] ^= 0x5555;
             drawing->pixels[v[1] * (drawing->pitch / 2) + v[0]] ^= 0x5555;
-            Display_Rows_Drawn(v[1], v[1]);
             break;
         }
     };
@@ -167,8 +167,13 @@ TEST_P(DisplayRows, RandomFramesKeepEveryPixelAndCallOnlyUnchangedRowsUnchanged)
         const Step background[2] = {{1, {0, 0, W - 1, H, 0, 0}, colors[0], 0},
                                     {0, {W - 1, 0, W, H, 0, 0}, 0, 0}};
         for (const Step& s : background) draw(s);
+        // Now and then a reader looks at the drawing image after every step (which makes
+        // the display draw what it has put off); otherwise only the presentation does.
+        const int look = f % 5 == 0;
         for (const Step& s : frame) {
             draw(s);
+            if (!look) continue;
+            Display_Rows_Settle();
             ASSERT_TRUE(Same(drawing, back_surface->pixels, back_surface->pitch)) << "after a step of kind " << s.kind;
         }
 
@@ -203,6 +208,42 @@ TEST_P(DisplayRows, RandomFramesKeepEveryPixelAndCallOnlyUnchangedRowsUnchanged)
     }
     // Repeated drawing makes many rows known to be unchanged.
     EXPECT_GT(rows_called_unchanged, 1500 * H / 4);
+}
+
+// A frame that draws what the drawing image already shows does not draw it again: a
+// pixel changed behind the display's back (against the rule, to see it) survives the
+// frame on a row that only fills and text reach (beside the text, where the fill would
+// have to restore the sky), and goes on a row a triangle reaches.
+TEST_P(DisplayRows, RowsDrawnAsTheyStandAreNotDrawnAgain)
+{
+    Platform_Text_Open();
+    auto frame = [&]() {
+        Surface_Fill_Rect(0, 0, W - 1, H, 0x04B8, back_surface);
+        Surface_Fill_Rect(W - 1, 0, W, H, 0, back_surface);
+        Print_Text_Gdi("Lives:0000005", 3, 2, 0xFFFFFF, back_surface);
+        ASSERT_NE(Back_Buffer_Lock(), nullptr);
+        Display_Rows_Drawn(60, 70);
+        Fill_Triangle16(10, 60, 50, 70, 20, 70, 0x61E0, back_lock.pixels, back_lock.pitch);
+        Back_Buffer_Unlock();
+        ASSERT_EQ(Display_Present(), 1);
+    };
+    for (int i = 0; i < 3; i++) frame();
+    const int words = back_surface->pitch / 2;
+    const uint16_t quiet = back_surface->pixels[8 * words + 4], under = back_surface->pixels[66 * words + 100];
+    back_surface->pixels[8 * words + 4] ^= 0x0F0F;
+    back_surface->pixels[66 * words + 100] ^= 0x0F0F;
+    frame();
+    int pitch = 0, width = 0, height = 0, format = 0;
+    const uint16_t* front = Headless_Front(&pitch, &width, &height, &format);
+    EXPECT_EQ(front[8 * (pitch / 2) + 4], quiet ^ 0x0F0F) << "a row drawn as it stood was drawn again";
+    EXPECT_EQ(front[66 * (pitch / 2) + 100], under) << "a row a triangle reaches was not drawn";
+    // Anything different on the row, and it is drawn.
+    back_surface->pixels[8 * words + 4] ^= 0x0F0F;
+    frame();
+    Surface_Fill_Rect(0, 0, W - 1, H, 0x04B9, back_surface);
+    ASSERT_EQ(Display_Present(), 1);
+    front = Headless_Front(&pitch, &width, &height, &format);
+    EXPECT_EQ(front[8 * (pitch / 2) + 4], 0x04B9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DisplayRows,

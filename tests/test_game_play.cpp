@@ -74,11 +74,11 @@ TEST_F(GamePlay, EveryFrameRepaintsTheWholeImageIncludingTheLastColumnAndRow) {
     // is gone after the frame: sky and ground, and black in the column and row they
     // leave out.
     const uint16_t STALE = 0x1234;
+    Display_Rows_Drawn(0, back_surface->height - 1);
     for (int y = 0; y < back_surface->height; y++) {
         uint16_t* row = back_surface->pixels + y * (back_surface->pitch / 2);
         for (int x = 0; x < back_surface->width; x++) row[x] = STALE;
     }
-    Display_Rows_Drawn(0, back_surface->height - 1);
     Game_Frame();
     EXPECT_EQ(Count_Pixels(STALE, 0, 0, 1024, 768), 0);
     EXPECT_GT(Count_Pixels(0, 1023, 0, 1024, 768), 700) << "the last column is black";
