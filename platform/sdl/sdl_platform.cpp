@@ -39,6 +39,9 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "display/pixel.h"
 #include "platform/files.h"
@@ -513,6 +516,26 @@ void Copy_To_Previous(const uint16_t* pixels, int pitch, int width, int height) 
 
 // ---- Presenting through the window's own surface ----
 
+// n pixels of a window surface row from the converted source row through the column
+// map. The window system reads them from memory and this process does not read them
+// back, so where the processor can, they bypass the caches (no reading of each line
+// before it is written; call Spread_Done before the window system is told).
+inline void Spread(Uint32* row, const Uint32* converted, const int* x_map, int first, int end)
+{
+#if defined(__SSE2__)
+    for (int dx = first; dx < end; dx++) _mm_stream_si32((int*)(row + dx), (int)converted[x_map[dx]]);
+#else
+    for (int dx = first; dx < end; dx++) row[dx] = converted[x_map[dx]];
+#endif
+}
+
+inline void Spread_Done()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 enum { PRESENT_SHOWN = 1, PRESENT_FAILED = 0, PRESENT_UNSUPPORTED = -1 };
 
 // Fills lut with the window surface's pixel for every image pixel of the format.
@@ -644,7 +667,6 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
     const int whole = !sdl.previous_valid || !sdl.previous;
     ChangedRuns runs = {0, {0}, {0}};
     int last_src = -1;
-    Uint32* last_row = nullptr;
     // Changed destination rows, gathered into bands for the update.
     SDL_Rect bands[64];
     int band_count = 0, bands_full = 0;
@@ -684,17 +706,14 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
                 } else {
                     for (int x = a; x < b; x++) converted[x] = lut[src[x]];
                 }
-                for (int dx = dx_first[a]; dx < dx_first[b]; dx++) row[dx] = converted[x_map[dx]];
+                Spread(row, converted, x_map, dx_first[a], dx_first[b]);
             }
             last_src = sy;
         } else {
-            // The same source row again (a picture scaled up): its changed columns copied.
-            for (int r = 0; r < runs.count; r++) {
-                int dx = dx_first[runs.first[r]], n = dx_first[runs.end[r]] - dx;
-                memcpy(row + dx, last_row + dx, (size_t)n * 4);
-            }
+            // The same source row again (a picture scaled up): its changed columns spread
+            // once more from the converted row.
+            for (int r = 0; r < runs.count; r++) Spread(row, converted, x_map, dx_first[runs.first[r]], dx_first[runs.end[r]]);
         }
-        last_row = row;
         if (runs.count == 0 || bands_full) continue;
         int dy = y + sdl.map_y;
         if (band_count > 0 && bands[band_count - 1].y + bands[band_count - 1].h == dy) {
@@ -708,6 +727,7 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
             bands_full = 1;
         }
     }
+    Spread_Done();
     sdl.previous_valid = sdl.previous != nullptr;
     sdl.overlay_shown = overlay;
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
