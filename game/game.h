@@ -98,6 +98,8 @@ const float SHIP_REACH = 46;
 const float GAME_GROUND_Y = -30;
 
 enum { GAME_STATUS_LINE_SIZE = 256 };
+// Room for five floats printed whole (up to 47 characters each) and the words between.
+enum { GAME_STATUS_HEAD_SIZE = 320 };
 
 // ---- Records -----------------------------------------------------------------------
 struct GameEntity {
@@ -117,13 +119,13 @@ struct GameEntity {
 // view switches, the light orbits, the steering's lead, the random generator's seeds,
 // the sound ids and the loaded meshes. Game_Init puts it back to its defaults (so that a
 // test process may start the game more than once); no new game or level touches it.
-// Every value the status lines show, as of one running frame (no padding: compared
-// as bytes).
+// Every value the status lines show, as of one running frame, by the part of a line
+// it goes into (each part without padding: compared as bytes).
 struct StatusValues {
-    float position[3], heading, elevation;
+    float position[5];   // x, y, z, heading, elevation
     int polys;
-    int lighting_on, light_states[4], zsort_on, backface_on, wireframe_on;
-    int lives, score, donuts;
+    int switches[8];     // lighting, the four lights, z-sort, back faces, wire frame
+    int counts[3];       // lives, score, donuts
 };
 
 struct AppRecord {
@@ -164,10 +166,11 @@ struct AppRecord {
     char status_position[GAME_STATUS_LINE_SIZE] = "";
     char status_switches[GAME_STATUS_LINE_SIZE] = "";
     char status_score[GAME_STATUS_LINE_SIZE] = "";
-    // What they were written from (compared bit for bit: equal values, equal lines), and
-    // whether they have been written at all.
+    // What they were written from (compared bit for bit: equal values, equal lines),
+    // whether they have been written at all, and the first line up to its polygon count.
     StatusValues status_values = {};
     int status_written = 0;
+    char status_position_head[GAME_STATUS_HEAD_SIZE] = "";
 };
 
 // What lasts for one game: a new level carries it over, a new game starts it afresh.

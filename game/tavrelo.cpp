@@ -193,29 +193,44 @@ void Orbit_Lights() {
 // "%-07.7d": the '-' makes printf ignore the '0' flag; the precision pads with zeros.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
+#pragma GCC diagnostic ignored "-Wformat-truncation"
 void Draw_Status_Lines() {
-    StatusValues values = {{camera.position.x, camera.position.y, camera.position.z},
-                           camera.angles.y, camera.angles.x, triangle_calls,
-                           app.lighting_on, {lights[0].state, lights[1].state, lights[2].state, lights[3].state},
-                           app.zsort_on, app.backface_on, app.wireframe_on,
-                           game.lives, game.score, game.donut_count};
-    // Formatting the numbers is most of the lines' cost; a frame that shows what the
-    // last one showed keeps its lines.
-    if (!app.status_written || memcmp(&values, &app.status_values, sizeof values) != 0) {
-        snprintf(app.status_position, sizeof app.status_position,
-                 "pos:[%f, %f, %f] heading:[%f] elev:[%f], polys[%d]",
+    const StatusValues values = {{camera.position.x, camera.position.y, camera.position.z, camera.angles.y, camera.angles.x},
+                                 triangle_calls,
+                                 {app.lighting_on, lights[0].state, lights[1].state, lights[2].state, lights[3].state,
+                                  app.zsort_on, app.backface_on, app.wireframe_on},
+                                 {game.lives, game.score, game.donut_count}};
+    // Formatting the numbers is most of the lines' cost, so a part is formatted again
+    // only when what it shows changed; the first line is its head (the five floats,
+    // which a standing ship keeps) and its polygon count.
+    StatusValues& last = app.status_values;
+    const int all = !app.status_written;
+    const int moved = all || memcmp(values.position, last.position, sizeof values.position) != 0;
+    if (moved) {
+        // Never cut short (the room holds the longest floats), so the line below is
+        // the one a single format gives, cut where that one would be.
+        snprintf(app.status_position_head, sizeof app.status_position_head,
+                 "pos:[%f, %f, %f] heading:[%f] elev:[%f]",
                  camera.position.x, camera.position.y, camera.position.z,
-                 camera.angles.y, camera.angles.x, triangle_calls);
+                 camera.angles.y, camera.angles.x);
+    }
+    if (moved || values.polys != last.polys) {
+        snprintf(app.status_position, sizeof app.status_position, "%s, polys[%d]",
+                 app.status_position_head, triangle_calls);
+    }
+    if (all || memcmp(values.switches, last.switches, sizeof values.switches) != 0) {
         snprintf(app.status_switches, sizeof app.status_switches,
                  "Lighting [%s]: Ambient=%d, Infinite=%d, pOint=%d, Spot=%d | Zsort [%s], BckFceRM [%s] WireFrame [%s]",
                  On_Off(app.lighting_on), lights[0].state, lights[1].state, lights[2].state,
                  lights[3].state, On_Off(app.zsort_on), On_Off(app.backface_on), On_Off(app.wireframe_on));
+    }
+    if (all || memcmp(values.counts, last.counts, sizeof values.counts) != 0) {
         snprintf(app.status_score, sizeof app.status_score,
                  "%s  Lives:%-07.7d  Score:%-07.7d  Donuts:%-07.7d",
                  "Press ESC to exit.  Press <H> for Help.", game.lives, game.score, game.donut_count);
-        app.status_values = values;
-        app.status_written = 1;
     }
+    last = values;
+    app.status_written = 1;
     Print_Text_Gdi(app.status_position, 0, 748, STATUS_COLOR, back_surface);
     Print_Text_Gdi(app.status_switches, 0, 734, STATUS_COLOR, back_surface);
     Print_Text_Gdi(app.status_score, 0, 0, STATUS_COLOR, back_surface);

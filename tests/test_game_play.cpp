@@ -110,6 +110,28 @@ TEST_F(GamePlay, StatusLinesShowPositionSwitchesAndSevenDigitCounts) {
                  "Lighting [OFF]: Ambient=1, Infinite=1, pOint=0, Spot=1 | Zsort [ON], BckFceRM [ON] WireFrame [ON]");
     EXPECT_STREQ(app.status_score,
                  "Press ESC to exit.  Press <H> for Help.  Lives:0000003  Score:1234567  Donuts:12345678");
+
+    // The longest floats there are: the line is cut where one format of it would be,
+    // and a frame that changes only the count changes only the count.
+    for (float big : {FLT_MAX, -FLT_MAX}) {
+        camera.position.x = camera.position.y = camera.position.z = camera.angles.y = camera.angles.x = big;
+        for (int frame = 0; frame < 2; frame++) {
+            previous_polys = triangle_calls;
+            Game_Frame();
+            snprintf(expected, sizeof expected, "pos:[%f, %f, %f] heading:[%f] elev:[%f], polys[%d]",
+                     camera.position.x, camera.position.y, camera.position.z, camera.angles.y, camera.angles.x,
+                     previous_polys);
+            EXPECT_STREQ(app.status_position, expected) << big << " frame " << frame;
+        }
+        EXPECT_EQ(strlen(app.status_position), 255u);
+    }
+    camera.position.x = camera.position.z = camera.angles.y = camera.angles.x = 0;
+    camera.position.y = 40;
+    previous_polys = triangle_calls;
+    Game_Frame();
+    snprintf(expected, sizeof expected,
+             "pos:[0.000000, 40.000000, 0.000000] heading:[0.000000] elev:[0.000000], polys[%d]", previous_polys);
+    EXPECT_STREQ(app.status_position, expected);
 }
 
 TEST_F(GamePlay, HeldToggleFiresOnTheFirstFrameAndEveryEleventhAndHoldsItFor100Ms) {
