@@ -164,10 +164,13 @@ void Reset_Mesh(MeshObject* obj)
     obj->state &= ~MESH_CULLED;
     int count = obj->poly_count;
     if (count > MESH_MAX_POLYS) count = MESH_MAX_POLYS;
+    // Written only where a mark is set, so that a mesh with none (the usual case) is
+    // only read.
     for (int i = 0; i < count; ++i) {
         MeshPoly* poly = &obj->polys[i];
-        if (poly->state & POLY_STATE_ACTIVE)
-            poly->state &= ~(POLY_STATE_CLIPPED | POLY_STATE_BACKFACE);
+        int state = poly->state;
+        if ((state & POLY_STATE_ACTIVE) && (state & (POLY_STATE_CLIPPED | POLY_STATE_BACKFACE)))
+            poly->state = state & ~(POLY_STATE_CLIPPED | POLY_STATE_BACKFACE);
     }
 }
 
