@@ -193,7 +193,9 @@ void Orbit_Lights() {
 // "%-07.7d": the '-' makes printf ignore the '0' flag; the precision pads with zeros.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
-#pragma GCC diagnostic ignored "-Wformat-truncation"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wformat-truncation"   // the line is cut as one format would cut it
+#endif
 void Draw_Status_Lines() {
     const StatusValues values = {{camera.position.x, camera.position.y, camera.position.z, camera.angles.y, camera.angles.x},
                                  triangle_calls,
