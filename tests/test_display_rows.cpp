@@ -246,6 +246,38 @@ TEST_P(DisplayRows, RowsDrawnAsTheyStandAreNotDrawnAgain)
     EXPECT_EQ(front[8 * (pitch / 2) + 4], 0x04B9);
 }
 
+// A frame with more fills and more text on held rows than the display writes down: past
+// that, it draws everything at once and draws the rest as it comes, and the frame still
+// comes out whole.
+TEST_P(DisplayRows, FramesWithMoreStepsThanTheDisplayWritesDownComeOutWhole)
+{
+    const int text = Platform_Text_Open();
+    std::string long_line(400, 'W');
+    for (int f = 0; f < 4; f++) {
+        SCOPED_TRACE(f);
+        for (DisplaySurface* s : {back_surface, drawing}) {
+            Surface_Fill_Rect(0, 0, W, H, 0x04B8, s);
+            // 300 fills: more steps than there is room for; 60 lines of 400 letters: more
+            // text than there is room for. Each first in every other frame.
+            for (int part = 0; part < 2; part++) {
+                if ((part + f) % 2 == 0) {
+                    for (int i = 0; i < 300; i++) {
+                        Surface_Fill_Rect(i % W, i % H, i % W + 3, i % H + 2, (i * 97 + f) & 0xFFFF, s);
+                    }
+                } else {
+                    for (int i = 0; i < 60; i++) {
+                        EXPECT_EQ(Print_Text_Gdi(long_line.c_str(), i % 7 - f, (i * 13) % H, 0x00FF00 + f, s), text);
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(Display_Present(), 1);
+        int pitch = 0, width = 0, height = 0, format = 0;
+        const uint16_t* front = Headless_Front(&pitch, &width, &height, &format);
+        ASSERT_TRUE(Same(drawing, front, pitch));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, DisplayRows,
                          ::testing::Values(RowsCase{0, 16}, RowsCase{1, 16}, RowsCase{0, 15}),
                          [](const ::testing::TestParamInfo<RowsCase>& info) {
