@@ -260,7 +260,21 @@ def press_until(dt, what, code, seconds, test, presses=8, tries=10):
             if test():
                 return
             time.sleep(0.1)
-    raise Failure(what)
+    raise Failure(f"{what} ({page_state(dt)})")
+
+
+def page_state(dt):
+    """What the page was doing, for a failure's message: the animation frames it had in
+    one second, and its focus, visibility and full-screen state."""
+    try:
+        before = dt.evaluate("Module.tv.frames")
+        time.sleep(1)
+        after = dt.evaluate("Module.tv.frames")
+        return (f"{after - before} animation frames in 1 s, focus {dt.evaluate('document.hasFocus()')}, "
+                f"{dt.evaluate('document.visibilityState')}, full screen "
+                f"{dt.evaluate('document.fullscreenElement !== null')}")
+    except Failure as e:
+        return f"the page did not answer: {e}"
 
 
 def console_lines(dt, kind=None):
@@ -358,10 +372,10 @@ def run(dt, url, shot_path):
         return holder["img"].count_near(WHITE, 720, 734, 300, 20) > 30
     try:
         press_until(dt, "P did not pause the game", "KeyP", 0.06, paused)
-    except Failure:
+    except Failure as e:
         img = holder["img"]
-        raise Failure(f"P did not pause the game: {img.count_near(WHITE, 720, 734, 300, 20)} white pixels "
-                      f"where the prompt goes, {img.count_near(GREEN, 0, 0, 600, 16)} green status pixels")
+        raise Failure(f"{e}: {img.count_near(WHITE, 720, 734, 300, 20)} white pixels where the prompt "
+                      f"goes, {img.count_near(GREEN, 0, 0, 600, 16)} green status pixels")
     for _ in range(3):
         time.sleep(0.15)
         if not paused():
@@ -424,7 +438,23 @@ def main():
     if not os.path.exists(page):
         print(f"{'FAIL' if skipped == 1 else 'skipped'}: {page} is not built")
         return skipped
-    server = serve(a.build_web)
+    query = "?pixel-format=15" if a.pixel_format == "15" else ""
+    # A key-driven run in a browser on a loaded machine can lose its way (both times seen,
+    # with two cores shared by a cross build under emulation and another browser); a
+    # failed run is said and tried once more in a fresh browser, and a second failure
+    # fails the test.
+    for attempt in (1, 2):
+        try:
+            state = run_once(a.build_web, query, a.shot)
+            print(f"ok: {state['green']} green status pixels, {state['polygons']} pixels of polygons")
+            return 0
+        except Failure as e:
+            print(f"FAIL: {e}" if attempt == 2 else f"first run failed: {e}; once more in a fresh browser")
+    return 1
+
+
+def run_once(build_web, query, shot):
+    server = serve(build_web)
     profile = tempfile.mkdtemp(prefix="tavrelo_chromium_")
     proc = None
     try:
@@ -432,13 +462,7 @@ def main():
         new_tab = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?about:blank", method="PUT")
         target = json.load(urllib.request.urlopen(new_tab, timeout=10))
         dt = DevTools(target["webSocketDebuggerUrl"])
-        query = "?pixel-format=15" if a.pixel_format == "15" else ""
-        state = run(dt, f"http://127.0.0.1:{server.server_address[1]}/tavrelo.html{query}", a.shot)
-        print(f"ok: {state['green']} green status pixels, {state['polygons']} pixels of polygons")
-        return 0
-    except Failure as e:
-        print(f"FAIL: {e}")
-        return 1
+        return run(dt, f"http://127.0.0.1:{server.server_address[1]}/tavrelo.html{query}", shot)
     finally:
         if proc:
             proc.terminate()
