@@ -186,14 +186,21 @@ void Let_Go(ImageRows* r, int top, int bottom, int only_needed)
     }
 }
 
-// Every held row of the holder let go: the frame's drawing is all in its pixels.
-void Settle(int only_needed)
+// Nothing is held any more, and what was written down for it is gone.
+void Forget_Held()
 {
-    if (holder) Let_Go(holder, 0, rows_height, only_needed);
+    if (holder && holder->held) memset(holder->held, 0, (size_t)rows_height);
     holder = nullptr;
     memset(display_held_bands, 0, sizeof display_held_bands);
     held_step_count = 0;
     held_text_used = 0;
+}
+
+// Every held row of the holder let go: the frame's drawing is all in its pixels.
+void Settle(int only_needed)
+{
+    if (holder) Let_Go(holder, 0, rows_height, only_needed);
+    Forget_Held();
 }
 
 // Room for one more step; without it everything held is drawn now and nothing more is
@@ -275,10 +282,7 @@ int Rows_Open(int width, int height, const uint16_t* first, const uint16_t* seco
 
 void Rows_Close()
 {
-    holder = nullptr;
-    memset(display_held_bands, 0, sizeof display_held_bands);
-    held_step_count = 0;
-    held_text_used = 0;
+    Forget_Held();
     for (ImageRows& r : images) {
         free(r.digest);
         free(r.left);
@@ -301,11 +305,7 @@ void Rows_Drop(const uint16_t* pixels)
 {
     ImageRows* r = Find(pixels);
     if (!r) return;
-    if (r == holder) {
-        // Its memory goes: nothing held in it is to be drawn any more.
-        holder = nullptr;
-        memset(display_held_bands, 0, sizeof display_held_bands);
-    }
+    if (r == holder) Forget_Held();   // its memory goes: nothing held in it is drawn any more
     r->pixels = nullptr;
 }
 
@@ -377,12 +377,7 @@ void Rows_Copied(const uint16_t* to, const uint16_t* from)
     ImageRows* t = Find(to);
     const ImageRows* f = Find(from);
     if (!t) return;
-    if (t == holder) {
-        // Copied over: what was held in it is gone with its old pixels.
-        holder = nullptr;
-        memset(display_held_bands, 0, sizeof display_held_bands);
-        memset(t->held, 0, (size_t)rows_height);
-    }
+    if (t == holder) Forget_Held();   // copied over: what was held goes with its old pixels
     if (!f) {
         Forget_Rows(t, 0, rows_height);
         memset(t->run, 0, (size_t)rows_height * sizeof(uint64_t));
