@@ -363,15 +363,12 @@ def run(dt, url, shot_path):
     if not audio.startswith("running") or int(audio.split()[1]) < 1:
         raise Failure(f"no sound reached Web Audio: {audio}")
 
-    # P pauses: the prompt shows in white and stays until P resumes the game. The tap is
-    # short: held through 11 of the paused state's polls (about 180 ms at 60 frames a
-    # second), P resumes the game again, and on a busy machine a tap's release can come
-    # late; a tap the game misses is simply repeated.
+    # P pauses: the prompt shows in white and stays until P resumes the game.
     def paused():
         holder["img"] = dt.screenshot()
         return holder["img"].count_near(WHITE, 720, 734, 300, 20) > 30
     try:
-        press_until(dt, "P did not pause the game", "KeyP", 0.06, paused)
+        press_until(dt, "P did not pause the game", "KeyP", 0.15, paused)
     except Failure as e:
         img = holder["img"]
         raise Failure(f"{e}: {img.count_near(WHITE, 720, 734, 300, 20)} white pixels where the prompt "
