@@ -34,6 +34,11 @@ EM_JS(int, web_window_open, (const char* title), {
     tv.keymap = {};
     tv.frames = 0;
     tv.frame_waiter = null;
+    // Counts for the page's tests: what the game read and showed, and the keys it got.
+    tv.polls = 0;
+    tv.presents = 0;
+    tv.key_downs = 0;
+    tv.key_ups = 0;
     var tick = function() {
         tv.frames++;
         var w = tv.frame_waiter;
@@ -66,6 +71,7 @@ EM_JS(int, web_window_open, (const char* title), {
     window.addEventListener("keydown", function(e) {
         if (tv.audio && tv.audio.state !== "running") tv.audio.resume();
         var scan_code = tv.keymap[e.code];
+        tv.key_downs++;
         if (scan_code !== undefined) tv.keys[scan_code] = 0x80;
         if (!ours()) return;
         if (e.code === "F11" || ((e.code === "Enter" || e.code === "NumpadEnter") && e.altKey)) {
@@ -77,6 +83,7 @@ EM_JS(int, web_window_open, (const char* title), {
     }, true);
     window.addEventListener("keyup", function(e) {
         var scan_code = tv.keymap[e.code];
+        tv.key_ups++;
         if (scan_code !== undefined) {
             tv.keys[scan_code] = 0;
             if (ours()) e.preventDefault();
@@ -123,6 +130,7 @@ EM_JS(void, web_bind_key, (const char* code, int scan_code), {
 });
 
 EM_JS(void, web_keys_copy, (unsigned char* state), {
+    Module.tv.polls++;
     HEAPU8.set(Module.tv.keys, state);
 });
 
@@ -145,6 +153,7 @@ EM_JS(void, web_display_put, (const unsigned char* rgba, int width, int height),
         tv.image_at = rgba;
     }
     tv.context.putImageData(tv.image, 0, 0);
+    tv.presents++;
 });
 
 EM_JS(int, web_frame_count, (), { return Module.tv.frames; });

@@ -264,13 +264,19 @@ def press_until(dt, what, code, seconds, test, presses=8, tries=10):
 
 
 def page_state(dt):
-    """What the page was doing, for a failure's message: the animation frames it had in
-    one second, and its focus, visibility and full-screen state."""
+    """What the page was doing, for a failure's message: its animation frames, the game's
+    keyboard polls and new pictures in one second, the key events it got, and its focus,
+    visibility and full-screen state."""
     try:
-        before = dt.evaluate("Module.tv.frames")
+        counts = "[Module.tv.frames, Module.tv.polls, Module.tv.presents]"
+        before = dt.evaluate(counts)
         time.sleep(1)
-        after = dt.evaluate("Module.tv.frames")
-        return (f"{after - before} animation frames in 1 s, focus {dt.evaluate('document.hasFocus()')}, "
+        after = dt.evaluate(counts)
+        frames, polls, presents = (a - b for a, b in zip(after, before))
+        keys = dt.evaluate("[Module.tv.key_downs, Module.tv.key_ups]")
+        return (f"{frames} animation frames, {polls} keyboard polls and {presents} new pictures "
+                f"in 1 s, {keys[0]} key presses and {keys[1]} releases in all, "
+                f"focus {dt.evaluate('document.hasFocus()')}, "
                 f"{dt.evaluate('document.visibilityState')}, full screen "
                 f"{dt.evaluate('document.fullscreenElement !== null')}")
     except Failure as e:
