@@ -164,15 +164,29 @@ protected:
         Hold({});
         Start_Playing();
     }
+    // What ends the running state besides a key: the level cleared, or the last life lost
+    // under a ball the ship runs over on the ground.
+    enum Ending { BY_KEY, LEVEL_CLEARED, LAST_LIFE_LOST };
     // Drives forward, so that each frame differs from the one before, then runs the
-    // frame in which the keys held (or the level cleared) take the game out of the
+    // frame in which the keys held (or the ending given) take the game out of the
     // running state.
-    void Leave_Running(std::initializer_list<int> keys, int expected_state, int clear_level = 0) {
+    void Leave_Running(std::initializer_list<int> keys, int expected_state, Ending ending = BY_KEY) {
         Hold({KEY_UP});
         for (int i = 0; i < 3; i++) Game_Frame();
-        if (clear_level) {
+        if (ending != BY_KEY) level.ship.state = SHIP_ACTIVE;
+        if (ending == LEVEL_CLEARED) {
             level.clouds_left = level.balls_left = level.bees_left = level.donuts_left = 0;
-            level.ship.state = SHIP_ACTIVE;
+        } else if (ending == LAST_LIFE_LOST) {
+            // A ball at rest where the ship stands once it is shown (it stays there while
+            // no key is held).
+            Hold({});
+            Game_Frame();
+            game.lives = 0;
+            GameEntity& ball = level.balls[0];
+            ball.state = 1;
+            ball.pos.x = level.ship.pos.x;
+            ball.pos.z = level.ship.pos.z;
+            ball.vel.x = ball.vel.z = 0;
         }
         Hold(keys);
         Game_Frame();
@@ -200,20 +214,26 @@ TEST_F(PromptPictures, PauseAndPromptsShowTheLastFrameUnderTheirLineSteadily) {
         EXPECT_GT(inside, 50) << "the pause line";
         for (size_t i = shown.size() - 4; i < shown.size(); i++) EXPECT_EQ(shown[i], pause_screen) << i;
 
-        // The restart and exit prompts and the level won, each over the last frame.
+        // The restart and exit prompts, the game over and the level won (last: it leaves
+        // the level empty), each over the last frame.
         struct Case {
             int key;
+            Ending ending;
             int state;
             int answer;
-        } cases[] = {{KEY_R, GAME_STATE_RESTART_PROMPT, KEY_N},
-                     {KEY_ESCAPE, GAME_STATE_EXIT_PROMPT, KEY_N},
-                     {-1, GAME_STATE_LEVEL_WON, KEY_ESCAPE}};
+        } cases[] = {{KEY_R, BY_KEY, GAME_STATE_RESTART_PROMPT, KEY_N},
+                     {KEY_ESCAPE, BY_KEY, GAME_STATE_EXIT_PROMPT, KEY_N},
+                     {-1, LAST_LIFE_LOST, GAME_STATE_GAME_OVER, KEY_Y},
+                     {-1, LEVEL_CLEARED, GAME_STATE_LEVEL_WON, KEY_ESCAPE}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.state);
+            if (app.game_state == GAME_STATE_RESTART) Game_Frame();   // a new game after Y
             app.game_state = GAME_STATE_RUNNING;
             app.esc_count = app.pause_count = GAME_DEBOUNCE_IDLE;
-            if (c.key < 0) {
-                ASSERT_NO_FATAL_FAILURE(Leave_Running({KEY_UP}, c.state, 1));
+            if (c.ending == LAST_LIFE_LOST) {
+                ASSERT_NO_FATAL_FAILURE(Leave_Running({}, c.state, c.ending));
+            } else if (c.key < 0) {
+                ASSERT_NO_FATAL_FAILURE(Leave_Running({KEY_UP}, c.state, c.ending));
             } else {
                 ASSERT_NO_FATAL_FAILURE(Leave_Running({KEY_UP, c.key}, c.state));
             }
