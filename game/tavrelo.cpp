@@ -369,14 +369,17 @@ void Show_Prompt(const char* text) {
 // the list (earlier keys win when several are down), or -1 when a quit is pending, in
 // which case the prompt returns without an answer. Sleeps a little between polls.
 int Wait_For_Answer(const int* keys, int count) {
-    for (;;) {
-        if (Platform_Quit_Pending()) return -1;
+    Platform_Awaiting_Answer(1);
+    int answer = -1;
+    while (answer < 0 && !Platform_Quit_Pending()) {
         Keyboard_Poll();
-        for (int i = 0; i < count; i++) {
-            if (Key_Down(keys[i])) return i;
+        for (int i = 0; i < count && answer < 0; i++) {
+            if (Key_Down(keys[i])) answer = i;
         }
-        Platform_Sleep(1);
+        if (answer < 0) Platform_Sleep(1);
     }
+    Platform_Awaiting_Answer(0);
+    return answer;
 }
 
 const int ANSWER_N_FIRST[] = {KEY_N, KEY_Y};

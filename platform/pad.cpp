@@ -3,13 +3,14 @@
 #include "platform/pad.h"
 
 #include "input/input.h"
+#include "platform/platform.h"
 
 namespace {
 
 struct PadKeys {
     unsigned button;
     unsigned char key;
-    unsigned char prompt_key;   // the key the button is in the prompts, or 0
+    unsigned char answer_key;   // the key the button is while an answer is awaited, or 0
 };
 
 const PadKeys PAD_KEYS[] = {
@@ -21,9 +22,19 @@ const PadKeys PAD_KEYS[] = {
     {PAD_BACK, KEY_ESCAPE, 0},
 };
 
+// The buttons that are one key in play and another while an answer is awaited.
+const unsigned TWO_KEY_BUTTONS = PAD_SOUTH;
+
+struct PadKeyState {
+    int awaiting;         // the game waits for a prompt's answer
+    unsigned held;        // the buttons held at the latest poll
+    unsigned let_go;      // two-key buttons held through a change, standing for nothing
+};
+PadKeyState pad_keys;
+
 }  // namespace
 
-void Pad_To_Keys(const PadState* pad, unsigned char state[256]) {
+unsigned Pad_Held(const PadState* pad) {
     unsigned held = pad->buttons;
     if (pad->left_x < -PAD_STICK_DEAD_ZONE) held |= PAD_DPAD_LEFT;
     if (pad->left_x > PAD_STICK_DEAD_ZONE) held |= PAD_DPAD_RIGHT;
@@ -31,9 +42,23 @@ void Pad_To_Keys(const PadState* pad, unsigned char state[256]) {
     if (pad->left_y > PAD_STICK_DEAD_ZONE) held |= PAD_DPAD_DOWN;
     if (pad->left_trigger > PAD_TRIGGER_THRESHOLD) held |= PAD_LEFT_SHOULDER;
     if (pad->right_trigger > PAD_TRIGGER_THRESHOLD) held |= PAD_RIGHT_SHOULDER;
+    return held;
+}
+
+void Pad_To_Keys(unsigned held, unsigned char state[256]) {
+    pad_keys.let_go &= held;
+    pad_keys.held = held;
     for (const PadKeys& pk : PAD_KEYS) {
-        if (!(held & pk.button)) continue;
-        state[pk.key] = 0x80;
-        if (pk.prompt_key) state[pk.prompt_key] = 0x80;
+        if (!(held & pk.button) || (pad_keys.let_go & pk.button)) continue;
+        state[pk.answer_key && pad_keys.awaiting ? pk.answer_key : pk.key] = 0x80;
     }
+}
+
+void Pad_Reset() { pad_keys = PadKeyState{}; }
+
+void Platform_Awaiting_Answer(int awaiting) {
+    awaiting = awaiting != 0;
+    if (awaiting == pad_keys.awaiting) return;
+    pad_keys.awaiting = awaiting;
+    pad_keys.let_go = pad_keys.held & TWO_KEY_BUTTONS;
 }

@@ -3,12 +3,13 @@
 // Shared by the backends that have pads: the SDL backend's game controllers and the
 // headless backend's scripted pad.
 //
-// One control may stand for two keys, one for play and one for the prompts: the south
-// button is Left Ctrl (jump) and Y. That is safe because the running frame never reads
-// Y or N and the prompts never read Left Ctrl or Left Alt, and because Y and N are not
-// among the keys whose release returns the debounce counters to idle: holding a pad's
-// button changes nothing about how the keyboard's keys are counted beyond what holding
-// the keyboard's own key for that action would.
+// One control stands for a play key and for a prompt's answer: the south button is Left
+// Ctrl (jump) while the game plays and Y while it waits for an answer
+// (Platform_Awaiting_Answer). Pressed through the change, it stands for neither until it
+// is let go, as a keyboard player's jump key never answers a prompt. Y and N are not among
+// the keys whose release returns the debounce counters to idle, so holding a pad's button
+// changes nothing about how the keyboard's keys are counted beyond what holding the
+// keyboard's own key for that action would.
 #pragma once
 
 // Buttons by their place on the pad (south is A on most pads, whatever its label).
@@ -42,12 +43,21 @@ struct PadState {
     int left_trigger, right_trigger;   // 0 ... 32767
 };
 
-// Sets the keys the pad holds in state (0x80), leaving every other byte as it is:
+// The buttons one pad holds, its stick and triggers folded into the buttons they stand
+// beside: the D-pad's for the stick, the shoulders' for the triggers.
+unsigned Pad_Held(const PadState* pad);
+
+// Sets the keys that the buttons held at one keyboard poll (those of every pad, joined)
+// stand for in state (0x80), leaving every other byte as it is:
 //   D-pad or left stick    arrows (drive and turn)
-//   south                  Left Ctrl (jump) and Y (prompts)
+//   south                  Left Ctrl (jump); Y while an answer is awaited
 //   east                   N (prompts)
 //   west                   Left Alt (volley)
 //   either shoulder or trigger  Space (speed)
 //   Start                  P (pause and resume)
 //   Back                   Esc (leave, the intro)
-void Pad_To_Keys(const PadState* pad, unsigned char state[256]);
+// Called once per poll, also when no pad is there (held 0), so that what was held is known.
+void Pad_To_Keys(unsigned held, unsigned char state[256]);
+
+// Back to no buttons held and the game playing (a new run of the headless backend).
+void Pad_Reset();

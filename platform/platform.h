@@ -49,6 +49,13 @@ int Platform_Quit_Pending();
 // The running frame asks once, after presenting, and pauses the game as P would; the
 // other states ask too and let a loss they have no use for go.
 int Platform_Focus_Lost();
+// The game says when it starts (1) and stops (0) waiting for a prompt's answer. A pad's
+// button that stands for a play key and for an answer (its south button: jump, and Y)
+// is the one or the other by that, and one held across the change stands for neither
+// until it is let go: a jump held when a prompt comes up is not taken for its answer,
+// nor is an answer held into the game taken for a jump. The keyboard's keys are as
+// they are either way.
+void Platform_Awaiting_Answer(int awaiting);
 
 // ---- Losing the window system -----------------------------------------------------
 // The window system can go away under a running game: its server ends (a crashed

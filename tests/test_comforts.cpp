@@ -1,6 +1,7 @@
 // The player's comforts on the headless backend with the real game: a scripted pad
 // plays exactly as the keyboard, pads come and go, a focus loss pauses and mutes the
 // game as P would, and the volume keys step, clamp and tell the settings file.
+#include <utility>
 #include <vector>
 
 #include "game_support.h"
@@ -23,7 +24,7 @@ TEST(Pad, EachControlHoldsItsKeysAndLeavesTheRestAlone) {
         {"D-pad up", {PAD_DPAD_UP, 0, 0, 0, 0}, {KEY_UP}},
         {"D-pad down and left", {PAD_DPAD_DOWN | PAD_DPAD_LEFT, 0, 0, 0, 0}, {KEY_DOWN, KEY_LEFT}},
         {"D-pad right", {PAD_DPAD_RIGHT, 0, 0, 0, 0}, {KEY_RIGHT}},
-        {"south: jump, and Y for the prompts", {PAD_SOUTH, 0, 0, 0, 0}, {KEY_LCTRL, KEY_Y}},
+        {"south: jump while the game plays", {PAD_SOUTH, 0, 0, 0, 0}, {KEY_LCTRL}},
         {"east: N for the prompts", {PAD_EAST, 0, 0, 0, 0}, {KEY_N}},
         {"west: the volley", {PAD_WEST, 0, 0, 0, 0}, {KEY_LALT}},
         {"north is free", {PAD_NORTH, 0, 0, 0, 0}, {}},
@@ -42,13 +43,49 @@ TEST(Pad, EachControlHoldsItsKeysAndLeavesTheRestAlone) {
         SCOPED_TRACE(c.what);
         unsigned char state[256] = {0};
         state[KEY_W] = 0x80;   // a key the keyboard holds stays held
-        Pad_To_Keys(&c.pad, state);
+        Pad_To_Keys(Pad_Held(&c.pad), state);
         for (int code = 0; code < 256; code++) {
             int expected = code == KEY_W;
             for (int k : c.keys) expected |= k == code;
             ASSERT_EQ(state[code], expected ? 0x80 : 0) << "code " << code;
         }
     }
+}
+
+// The south button is jump while the game plays and Y while it awaits an answer; held
+// through a change it is neither until let go. The D-pad is the same key throughout.
+TEST(Pad, TheSouthButtonHeldThroughAPromptsBeginningOrEndIsNeitherUntilLetGo) {
+    Pad_Reset();
+    struct Step {
+        int awaiting;
+        unsigned held;
+        std::vector<int> keys;
+    } steps[] = {
+        {0, PAD_SOUTH | PAD_DPAD_UP, {KEY_LCTRL, KEY_UP}},
+        {1, PAD_SOUTH | PAD_DPAD_UP, {KEY_UP}},   // a prompt comes up under the jump
+        {1, PAD_SOUTH, {}},
+        {1, 0, {}},
+        {1, PAD_SOUTH, {KEY_Y}},                  // pressed anew: the answer
+        {0, PAD_SOUTH, {}},                       // back in the game, still held
+        {0, 0, {}},
+        {0, PAD_SOUTH, {KEY_LCTRL}},
+        {0, 0, {}},
+        {1, PAD_SOUTH | PAD_EAST, {KEY_Y, KEY_N}},   // pressed after the prompt came up
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(i);
+        Platform_Awaiting_Answer(step.awaiting);
+        unsigned char state[256] = {0};
+        Pad_To_Keys(step.held, state);
+        for (int code = 0; code < 256; code++) {
+            int expected = 0;
+            for (int k : step.keys) expected |= k == code;
+            ASSERT_EQ(state[code], expected ? 0x80 : 0) << "code " << code;
+        }
+    }
+    Platform_Awaiting_Answer(0);
+    Pad_Reset();
 }
 
 // ---- A run played with the pad, and the same run with the keyboard -------------------
@@ -199,6 +236,44 @@ TEST_F(PadPlugging, APadComesAndGoesBetweenPolls) {
         EXPECT_EQ(app.game_state, GAME_STATE_RUNNING);
         EXPECT_FLOAT_EQ(camera.position.z - start_z, 15.0f * c.moved_frames);
     }
+}
+
+// A jump held on the pad when a prompt comes up does not answer it: the answer is the
+// next press. Held on into the new game, that press is no jump either.
+std::vector<std::pair<int, unsigned>> pad_timeline;   // from which poll on, what is held
+
+int Timeline_Pad(int poll, PadState* pad) {
+    pad->buttons = 0;
+    for (const auto& step : pad_timeline) {
+        if (poll >= step.first) pad->buttons = step.second;
+    }
+    return 1;
+}
+
+TEST_F(PadPlugging, AJumpHeldIntoAPromptIsNotItsAnswerNorTheAnswerAJump) {
+    Until_Ship_Active();
+    const int now = Headless_Keyboard_Reads();
+    pad_timeline = {{now, PAD_SOUTH},         {now + 40, 0},        {now + 45, PAD_SOUTH},
+                    {now + 105, 0},           {now + 108, PAD_SOUTH}};
+    Headless_Set_Pad_Source(Timeline_Pad);
+    Hold({KEY_R});
+    Game_Frame();
+    ASSERT_EQ(app.game_state, GAME_STATE_RESTART_PROMPT);
+    EXPECT_EQ(level.jump_state, 1) << "the jump the held button started";
+    Hold({});
+    Game_Frame();
+    EXPECT_EQ(app.game_state, GAME_STATE_RESTART) << "answered Y";
+    EXPECT_EQ(Headless_Keyboard_Reads(), now + 46) << "answered by the press after the release";
+
+    Game_Frame();   // the new game
+    ASSERT_EQ(app.game_state, GAME_STATE_RUNNING);
+    while (Headless_Keyboard_Reads() < now + 105) {
+        Game_Frame();
+        ASSERT_EQ(level.jump_state, -1) << "the answer held on jumped at poll " << Headless_Keyboard_Reads();
+    }
+    for (int i = 0; i < 8 && level.jump_state == -1; i++) Game_Frame();
+    EXPECT_EQ(level.jump_state, 1) << "pressed anew, it jumps";
+    pad_timeline.clear();
 }
 
 // ---- Focus ---------------------------------------------------------------------------

@@ -72,6 +72,7 @@ void Headless_Reset() {
     hs.slept = 0;
     hs.key_source = nullptr;
     hs.pad_source = nullptr;
+    Pad_Reset();
     hs.use_constant_keys = 0;
     memset(hs.constant_keys, 0, sizeof hs.constant_keys);
     hs.keyboard_reads = 0;
@@ -251,7 +252,8 @@ int Platform_Keyboard_Read(unsigned char state[256]) {
         memcpy(state, hs.constant_keys, 256);
     }
     PadState pad = {};
-    if (hs.pad_source && hs.pad_source(poll, &pad) && Platform_Settings()->gamepad) Pad_To_Keys(&pad, state);
+    int pad_read = hs.pad_source && hs.pad_source(poll, &pad) && Platform_Settings()->gamepad;
+    Pad_To_Keys(pad_read ? Pad_Held(&pad) : 0, state);
     return 1;
 }
 

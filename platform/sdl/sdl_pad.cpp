@@ -86,6 +86,7 @@ void Platform_Sdl_Pads_Event(const SDL_Event& e) {
 }
 
 void Platform_Sdl_Pads_Read(unsigned char state[256]) {
+    unsigned held = 0;
     for (int i = 0; i < SDL_PAD_CAPACITY; i++) {
         SDL_GameController* c = pads.open[i];
         if (!c) continue;
@@ -97,8 +98,9 @@ void Platform_Sdl_Pads_Read(unsigned char state[256]) {
         pad.left_y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
         pad.left_trigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         pad.right_trigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        Pad_To_Keys(&pad, state);
+        held |= Pad_Held(&pad);
     }
+    Pad_To_Keys(held, state);
 }
 
 int Platform_Sdl_Pads_Open() {

@@ -45,6 +45,7 @@
 
 #include "display/pixel.h"
 #include "platform/files.h"
+#include "platform/pad.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_keys.h"
@@ -1010,7 +1011,11 @@ int Platform_Keyboard_Read(unsigned char state[256]) {
     if (!keys) return 0;
     Platform_Sdl_Map_Keys(keys, count, state);
     Platform_Sdl_Hide_Window_Keys(state, &sdl.alt_enter_latch);
-    if (Platform_Settings()->gamepad) Platform_Sdl_Pads_Read(state);
+    if (Platform_Settings()->gamepad) {
+        Platform_Sdl_Pads_Read(state);
+    } else {
+        Pad_To_Keys(0, state);   // no pad read: none held
+    }
     return 1;
 }
 

@@ -18,6 +18,7 @@ target_include_directories(tavrelo_web_rand PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_library(tavrelo_platform_web STATIC
   ${WEB_DIR}/web_platform.cpp ${WEB_DIR}/web_keys.cpp ${WEB_DIR}/web_text.cpp platform/files.cpp
+  platform/pad.cpp
   platform/settings.cpp)
 target_include_directories(tavrelo_platform_web PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 

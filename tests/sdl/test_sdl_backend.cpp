@@ -389,7 +389,7 @@ TEST_F(SdlWindowTest, PadsArePickedUpAndDroppedWhileTheGameRuns) {
         SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
         ASSERT_EQ(Platform_Keyboard_Read(state), 1);
         for (int code = 0; code < 256; code++) {
-            int held = code == KEY_LCTRL || code == KEY_Y || code == KEY_LEFT || code == KEY_SPACE;
+            int held = code == KEY_LCTRL || code == KEY_LEFT || code == KEY_SPACE;
             ASSERT_EQ(state[code], held ? 0x80 : 0) << "code " << code;
         }
         // Pulled out while held: gone from the next read on.
