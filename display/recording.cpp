@@ -343,10 +343,14 @@ void Recording_Stop() {
 uint32_t Recording_Clock_Reading() {
     if (rec.mode == RECORDING_PLAYING) {
         Check_Format();
-        if (rec.finished) return rec.last_reading;
+        // Once the playback has ended, the clock goes on a millisecond a reading: the wait
+        // the game stands in (the running frame's, a toggle's) comes to its end, and the
+        // quit the end asked for is taken. A clock that stood still would hold such a
+        // wait for ever.
+        if (rec.finished) return ++rec.last_reading;
         if (rec.next >= rec.event_count || rec.kinds[rec.next] != EVENT_READING) {
             Left_The_Course("clock reading");
-            return rec.last_reading;
+            return ++rec.last_reading;
         }
         uint32_t value = rec.values[rec.next++];
         Keep_Pace(value);

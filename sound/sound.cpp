@@ -5,8 +5,9 @@
 //   real   - the platform's audio thread pulls Sound_Mix; every change to a voice is
 //            made between Platform_Audio_Lock and Platform_Audio_Unlock;
 //   silent - no device could be opened; the voices are moved on by the time that has
-//            passed on Platform_Ticks whenever a Sound_* call looks at them, so a
-//            once-played sound still ends when it would have been heard to end.
+//            passed on the game's clock (Clock_Now, so that a recording holds those
+//            readings too) whenever a Sound_* call looks at them, so a once-played
+//            sound still ends when it would have been heard to end.
 #include "sound/sound.h"
 
 #include <stdio.h>

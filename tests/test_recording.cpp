@@ -3,6 +3,7 @@
 // or in another pixel format is refused, and one cut short or garbled anywhere is
 // refused with the byte where it goes wrong, never misplayed.
 #include <stdlib.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <vector>
@@ -53,18 +54,33 @@ protected:
         Shell_Set_Hooks(nullptr, nullptr);
         GameDir::TearDown();
     }
+
+    // Plays the session, recording it into recording and tracing it into live.
+    void Record_Session(const std::string& recording, const std::string& live) {
+        char error[256] = "";
+        ASSERT_EQ(Recording_Start(recording.c_str(), Options_Version(), error, (int)sizeof error), 1) << error;
+        ASSERT_EQ(Trace_Open(live.c_str()), 1);
+        Shell_Set_Hooks(After_Init, After_Frame);
+        Headless_Set_Key_Source(Session_Source);
+        EXPECT_EQ(Shell_Run(), 0);
+        Trace_Close();
+        Recording_Stop();
+        Shell_Set_Hooks(nullptr, nullptr);
+    }
+    // The replay tool, another process, on a recording; its exit status (124: it had not
+    // ended after 30 s).
+    int Replay(const std::string& recording, const std::string& trace) {
+        std::string cmd = "cd '" + dir.string() + "' && timeout 30 '" TAVRELO_BUILD_DIR "/tavrelo-replay' '" +
+                          recording + "' --trace '" + trace + "' > /dev/null 2> '" + (dir / "err").string() + "'";
+        int rc = system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
 };
 
 TEST_F(Recordings, AHeadlessRunPlaysBackToItsOwnTrace) {
     std::string recording = (dir / "game.rec").string(), live = (dir / "live.trace").string();
     char error[256] = "";
-    ASSERT_EQ(Recording_Start(recording.c_str(), Options_Version(), error, (int)sizeof error), 1) << error;
-    ASSERT_EQ(Trace_Open(live.c_str()), 1);
-    Shell_Set_Hooks(After_Init, After_Frame);
-    Headless_Set_Key_Source(Session_Source);
-    EXPECT_EQ(Shell_Run(), 0);
-    Trace_Close();
-    Recording_Stop();
+    ASSERT_NO_FATAL_FAILURE(Record_Session(recording, live));
     std::string live_trace = Read_Whole_File(live);
     ASSERT_NE(live_trace.find("\"game_state\":8"), std::string::npos) << "the session reached its end";
     for (int state : {GAME_STATE_PAUSED, GAME_STATE_RESTART_PROMPT, GAME_STATE_EXIT_PROMPT}) {
@@ -73,10 +89,7 @@ TEST_F(Recordings, AHeadlessRunPlaysBackToItsOwnTrace) {
 
     // The replay tool, another process, plays the recording back.
     std::string replayed = (dir / "replayed.trace").string();
-    std::string cmd = "cd '" + dir.string() + "' && '" TAVRELO_BUILD_DIR "/tavrelo-replay' '" + recording +
-                      "' --trace '" + replayed + "' > /dev/null 2> '" + (dir / "err").string() + "'";
-    int rc = system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << Read_Whole_File((dir / "err").string());
+    ASSERT_EQ(Replay(recording, replayed), 0) << Read_Whole_File((dir / "err").string());
     EXPECT_TRUE(Read_Whole_File(replayed) == live_trace) << "the replayed trace differs from the live one";
 
     // Shown in another pixel format, the recording is refused, not misplayed.
@@ -85,6 +98,49 @@ TEST_F(Recordings, AHeadlessRunPlaysBackToItsOwnTrace) {
     Headless_Set_Pixel_Format(PIXEL_FORMAT_555);
     Shell_Run();
     EXPECT_NE(std::string(Playback_Problem()).find("pixel format 16"), std::string::npos) << Playback_Problem();
+}
+
+// A recording that stops while the game runs (the game killed, the window closed, the
+// file cut there) plays up to its last poll and the game then ends, as it does when Esc
+// ends a playback in the middle of a game.
+int frames_until_esc = 0;
+void Esc_After_Frames() {
+    if (--frames_until_esc == 0) Playback_End();
+}
+
+TEST_F(Recordings, APlaybackEndingInTheRunningGameEndsTheGame) {
+    std::string recording = (dir / "game.rec").string();
+    ASSERT_NO_FATAL_FAILURE(Record_Session(recording, (dir / "live.trace").string()));
+    // Cut after the 50th poll: the ship is driving then.
+    std::string text = Read_Whole_File(recording);
+    size_t cut = 0;
+    for (int polls = 0; polls < 50; cut++) {
+        cut = text.find("\nk", cut);
+        ASSERT_NE(cut, std::string::npos);
+        polls++;
+    }
+    cut = text.find('\n', cut) + 1;
+    std::string cut_name = (dir / "cut.rec").string(), trace = (dir / "cut.trace").string();
+    FILE* f = fopen(cut_name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(text.data(), 1, cut, f);
+    fclose(f);
+    ASSERT_EQ(Replay(cut_name, trace), 0) << Read_Whole_File((dir / "err").string());
+    std::string last = Read_Whole_File(trace);
+    last = last.substr(last.rfind("\n", last.size() - 2) + 1);
+    EXPECT_NE(last.find("\"game_state\":5,"), std::string::npos) << "the trace ends in the running game: " << last;
+
+    // Esc while the game runs ends the playback there; the game then ends.
+    char error[256] = "";
+    ASSERT_EQ(Playback_Start(recording.c_str(), Options_Version(), 0, error, (int)sizeof error), 1) << error;
+    Headless_Reset();
+    frames_until_esc = 50;
+    Shell_Set_Hooks(nullptr, Esc_After_Frames);
+    alarm(30);   // a game that never ends fails here instead of holding the run
+    EXPECT_EQ(Shell_Run(), 0);
+    alarm(0);
+    EXPECT_EQ(app.game_state, GAME_STATE_RUNNING) << "Esc came in the running game";
+    EXPECT_EQ(Playback_Finished(), 1);
 }
 
 // Every cut of a small recording: at the end of a whole line after the header it plays
