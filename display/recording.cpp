@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "display/display.h"
+#include "display/pixel.h"
 #include "platform/platform.h"
 
 namespace {
@@ -120,7 +121,7 @@ int Parse(const char* text, long size, const char* version, RecordingInfo* info,
             const char* q = line + 13;
             unsigned long format = 0;
             if (eol - line < 13 || memcmp(line, "pixel-format ", 13) != 0 || !Read_Number(&q, eol, 16, &format) ||
-                q != eol || (format != 15 && format != 16)) {
+                q != eol || (format != PIXEL_FORMAT_555 && format != PIXEL_FORMAT_565)) {
                 Set_Error(error, error_size, "no pixel format line at byte %ld", offset, nullptr);
                 return 0;
             }

@@ -10,6 +10,7 @@
 // level) starts the game's and the level's records afresh and places the world;
 // Game_Shutdown releases the devices.
 #pragma once
+#include "game/mesh_files.h"
 #include "math/mathlib.h"
 #include "pipeline/pipeline.h"
 
@@ -244,19 +245,16 @@ enum {
     KIND_COUNT
 };
 
-enum { MESH_LOADER_PLG = 0, MESH_LOADER_COB = 1 };
-
 struct EntityKind {
     const char* name;        // the mesh's name in the replay trace ("ship")
-    const char* mesh_path;   // exactly as the log names it
-    int loader;              // MESH_LOADER_*
-    float scale_x, scale_y, scale_z;
+    MeshFile file;           // its mesh file (game/mesh_files.h)
     MeshObject* mesh;
     // The members, for kinds that keep a table in the level record (null otherwise: the
     // ship and the volley have records of their own, the lightning and the markers none).
     GameEntity* members;
     int count;
     int* left;               // the level's counter of members still to clear, or null
+    int left_order;          // that counter's place in the replay trace's "left" list
     // Placement (of the kinds Game_Reset places): the height, whether a velocity is drawn
     // (after the position, x then z, and then the yaw from it), and the number of
     // lightning phases drawn last (0: none).

@@ -126,10 +126,10 @@ void Submit_Ship() {
     if (level.jump_state == 1) {
         level.ship.pos.y += level.ship.vel.y;
         level.ship.vel.y += GRAVITY;
-        if (level.ship.pos.y <= -30) {
+        if (level.ship.pos.y <= GAME_GROUND_Y) {
             level.jump_state = -1;
             level.ship.vel.y = 0;
-            level.ship.pos.y = -30;
+            level.ship.pos.y = GAME_GROUND_Y;
         }
     } else {
         level.ship.pos.y = camera.position.y - SHIP_BELOW;

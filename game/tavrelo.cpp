@@ -587,12 +587,13 @@ int Load_Meshes() {
     Vector4 scale, position;
     Vector4_Zero_Point(&position);
     for (const EntityKind& kind : entity_kinds) {
-        Vector4_Set_Point(&scale, kind.scale_x, kind.scale_y, kind.scale_z);
-        int loaded = kind.loader == MESH_LOADER_PLG
-                         ? Load_Mesh_PLG(kind.mesh, kind.mesh_path, &scale, &position)
-                         : Load_Mesh_COB(kind.mesh, kind.mesh_path, &scale, &position, COB_GAME_FLAGS);
+        const MeshFile& file = kind.file;
+        Vector4_Set_Point(&scale, file.scale_x, file.scale_y, file.scale_z);
+        int loaded = file.loader == MESH_LOADER_PLG
+                         ? Load_Mesh_PLG(kind.mesh, file.path, &scale, &position)
+                         : Load_Mesh_COB(kind.mesh, file.path, &scale, &position, COB_GAME_FLAGS);
         if (!loaded) {
-            Report_Missing_File(kind.mesh_path, __FILE__, __LINE__);
+            Report_Missing_File(file.path, __FILE__, __LINE__);
             return 0;
         }
     }

@@ -179,7 +179,15 @@ void Trace_After_Frame(int ran_out) {
     Put_Key("donut_count");
     Put_Int(game.donut_count);
     Put_Key("left");
-    Put_List("iiii", level.clouds_left, level.balls_left, level.bees_left, level.donuts_left);
+    Put("[");
+    for (int order = 0, written = 0; order < KIND_COUNT; order++) {
+        for (const EntityKind& kind : entity_kinds) {
+            if (!kind.left || kind.left_order != order) continue;
+            if (written++) Put(",");
+            Put_Int(*kind.left);
+        }
+    }
+    Put("]");
     Put_Key("camera");
     Put_List("ffff", camera.position.x, camera.position.y, camera.position.z, camera.angles.y);
     Put_Key("ship");

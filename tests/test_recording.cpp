@@ -125,18 +125,27 @@ TEST_F(Recordings, APlaybackEndingInTheRunningGameEndsTheGame) {
     ASSERT_NE(f, nullptr);
     fwrite(text.data(), 1, cut, f);
     fclose(f);
-    ASSERT_EQ(Replay(cut_name, trace), 0) << Read_Whole_File((dir / "err").string());
+    char error[256] = "";
+    ASSERT_EQ(Playback_Start(cut_name.c_str(), Options_Version(), 0, error, (int)sizeof error), 1) << error;
+    ASSERT_EQ(Trace_Open(trace.c_str()), 1);
+    Headless_Reset();
+    Shell_Set_Hooks(After_Init, After_Frame);
+    alarm(30);   // a game that never ends fails here instead of holding the run
+    EXPECT_EQ(Shell_Run(), 0);
+    alarm(0);
+    Trace_Close();
+    EXPECT_EQ(Playback_Problem()[0], 0) << Playback_Problem();
     std::string last = Read_Whole_File(trace);
     last = last.substr(last.rfind("\n", last.size() - 2) + 1);
     EXPECT_NE(last.find("\"game_state\":5,"), std::string::npos) << "the trace ends in the running game: " << last;
 
     // Esc while the game runs ends the playback there; the game then ends.
-    char error[256] = "";
+    Recording_Stop();
     ASSERT_EQ(Playback_Start(recording.c_str(), Options_Version(), 0, error, (int)sizeof error), 1) << error;
     Headless_Reset();
     frames_until_esc = 50;
     Shell_Set_Hooks(nullptr, Esc_After_Frames);
-    alarm(30);   // a game that never ends fails here instead of holding the run
+    alarm(30);
     EXPECT_EQ(Shell_Run(), 0);
     alarm(0);
     EXPECT_EQ(app.game_state, GAME_STATE_RUNNING) << "Esc came in the running game";

@@ -123,7 +123,7 @@ void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int for
 int main(int argc, char** argv) {
     const char* demo_path = nullptr;
     const char* trace_path = nullptr;
-    int format = 16;
+    int format = PIXEL_FORMAT_565;
     int frame_times = 0;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
@@ -141,9 +141,9 @@ int main(int argc, char** argv) {
         } else if (strcmp(a, "--pixel-format") == 0 && i + 1 < argc) {
             const char* v = argv[++i];
             if (strcmp(v, "15") == 0) {
-                format = 15;
+                format = PIXEL_FORMAT_555;
             } else if (strcmp(v, "16") == 0) {
-                format = 16;
+                format = PIXEL_FORMAT_565;
             } else {
                 fprintf(stderr, "tavrelo-replay: --pixel-format is 15 or 16\n");
                 return 2;
