@@ -117,9 +117,10 @@ struct GameEntity {
 // and it is started afresh by one assignment.
 
 // What lasts for the whole process: the state machine with its debounce counters, the
-// view switches, the light orbits, the steering's lead, the random generator's seeds,
-// the sound ids and the loaded meshes. Game_Init puts it back to its defaults (so that a
-// test process may start the game more than once); no new game or level touches it.
+// view switches, the light orbits, the steering's lead, the random generator's seeds and
+// the sound ids. (The loaded meshes, the camera and the render list live as long, as
+// globals of their own below.) Game_Init puts it back to its defaults (so that a test
+// process may start the game more than once); no new game or level touches it.
 // Every value the status lines show, as of one running frame, by the part of a line
 // it goes into (each part without padding: compared as bytes).
 struct StatusValues {
@@ -212,7 +213,9 @@ extern GameRecord game;
 extern LevelRecord level;
 
 // One model per kind of thing, loaded once by start-up; every member of a kind
-// re-places the same object.
+// re-places the same object. Globals of their own rather than fields of the process
+// record, which is put back to its defaults by copying: nine meshes of about 72 KB
+// each, and the render list of about 4.3 MB.
 extern MeshObject ship_mesh;
 extern MeshObject marker_mesh;
 extern MeshObject bee_mesh;
