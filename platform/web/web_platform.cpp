@@ -36,6 +36,7 @@ EM_JS(int, web_window_open, (const char* title), {
     tv.frame_waiter = null;
     // Counts for the page's tests: what the game read and showed, and the keys it got.
     tv.polls = 0;
+    tv.polls_holding = 0;   // polls that found a key held
     tv.presents = 0;
     tv.key_downs = 0;
     tv.key_ups = 0;
@@ -130,8 +131,15 @@ EM_JS(void, web_bind_key, (const char* code, int scan_code), {
 });
 
 EM_JS(void, web_keys_copy, (unsigned char* state), {
-    Module.tv.polls++;
-    HEAPU8.set(Module.tv.keys, state);
+    var tv = Module.tv;
+    tv.polls++;
+    for (var i = 0; i < 256; i++) {
+        if (tv.keys[i]) {
+            tv.polls_holding++;
+            break;
+        }
+    }
+    HEAPU8.set(tv.keys, state);
 });
 
 EM_JS(int, web_display_open, (int width, int height), {

@@ -136,13 +136,16 @@ class DevTools:
     KEYS = {"Escape": ("Escape", 27), "ArrowUp": ("ArrowUp", 38), "ArrowLeft": ("ArrowLeft", 37),
             "KeyP": ("p", 80), "KeyY": ("y", 89), "F11": ("F11", 122)}
 
+    def key_event(self, code, kind):
+        key, vk = self.KEYS[code]
+        self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key, windowsVirtualKeyCode=vk,
+                  nativeVirtualKeyCode=vk)
+
     def key(self, code, seconds):
         """Holds a key for a while: the game samples the keyboard once per frame."""
-        key, vk = self.KEYS[code]
-        common = dict(code=code, key=key, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
-        self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
+        self.key_event(code, "rawKeyDown")
         time.sleep(seconds)
-        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+        self.key_event(code, "keyUp")
 
 
 # ---- Screenshots -------------------------------------------------------------------
@@ -265,17 +268,18 @@ def press_until(dt, what, code, seconds, test, presses=8, tries=10):
 
 def page_state(dt):
     """What the page was doing, for a failure's message: its animation frames, the game's
-    keyboard polls and new pictures in one second, the key events it got, and its focus,
-    visibility and full-screen state."""
+    keyboard polls and new pictures in one second, the key events it got, the polls that
+    found a key held, and its focus, visibility and full-screen state."""
     try:
         counts = "[Module.tv.frames, Module.tv.polls, Module.tv.presents]"
         before = dt.evaluate(counts)
         time.sleep(1)
         after = dt.evaluate(counts)
         frames, polls, presents = (a - b for a, b in zip(after, before))
-        keys = dt.evaluate("[Module.tv.key_downs, Module.tv.key_ups]")
+        keys = dt.evaluate("[Module.tv.key_downs, Module.tv.key_ups, Module.tv.polls_holding]")
         return (f"{frames} animation frames, {polls} keyboard polls and {presents} new pictures "
                 f"in 1 s, {keys[0]} key presses and {keys[1]} releases in all, "
+                f"{keys[2]} polls that found a key held, "
                 f"focus {dt.evaluate('document.hasFocus()')}, "
                 f"{dt.evaluate('document.visibilityState')}, full screen "
                 f"{dt.evaluate('document.fullscreenElement !== null')}")
@@ -329,8 +333,14 @@ def run(dt, url, shot_path):
     # The game's keys are the game's: the page's default action (scrolling) is prevented.
     dt.evaluate("window.addEventListener('keydown', function(e) {"
                 " (window.seen_keys = window.seen_keys || []).push(e.code + ':' + e.defaultPrevented); })")
-    dt.key("ArrowUp", 0.8)
-    dt.key("ArrowLeft", 0.3)
+    # Held, each arrow is its own scan code in what the game reads (Up 200, Left 203).
+    for code, scan_code, seconds in (("ArrowUp", 200, 0.8), ("ArrowLeft", 203, 0.3)):
+        dt.key_event(code, "rawKeyDown")
+        time.sleep(seconds)
+        held = dt.evaluate(f"Module.tv.keys[{scan_code}]")
+        dt.key_event(code, "keyUp")
+        if held != 0x80:
+            raise Failure(f"{code} held is not scan code {scan_code} down for the game ({held})")
     seen = dt.evaluate("(window.seen_keys || []).join(' ')")
     if "ArrowUp:true" not in seen or "ArrowUp:false" in seen:
         raise Failure(f"the arrows reached the page's default actions: {seen}")
