@@ -12,7 +12,7 @@
 //             Until the page may play sound (after the first key press), and wherever
 //             the audio clock stands still, the mixer is run on the wall clock and its
 //             output dropped, so sounds still end when they would have been heard to end.
-// The page (shell.html) supplies the canvas, shows the end of the game and offers the
+// The page (tavrelo.html) supplies the canvas, shows the end of the game and offers the
 // log for download; the log's lines also go to the browser console.
 #include <emscripten.h>
 #include <stdlib.h>
