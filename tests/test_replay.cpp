@@ -262,6 +262,16 @@ TEST(Replay, MalformedDemosAreRefusedWithTheirLineNumber) {
         EXPECT_NE(run.err.find(c.where), std::string::npos) << c.demo << ": " << run.err;
         EXPECT_TRUE(run.lines.empty()) << c.demo;
     }
+    // Longer than a tool holds (25.6 GB of polls): refused at once, not run out of memory.
+    std::string huge = Work_Dir("huge") + "/huge.demo";
+    FILE* f = fopen(huge.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("Esc\n- *300\nUp *100000000\n", f);
+    fclose(f);
+    ReplayRun run = Replay(huge);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("huge.demo:3: the demo grows beyond 4000000 polls"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.lines.empty());
 }
 
 TEST(Replay, SameDemoGivesIdenticalTracesAndPictures) {

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,15 @@ inline int Demo_Key_Code(const char* token) {
     return -1;
 }
 
+// The most polls a tool reads from one demo: 4,000,000 take 1 GB (a poll is 256 bytes in
+// memory), and last 37 hours of play. A longer demo is refused, not run out of memory.
+const long DEMO_MAX_POLLS = 4000000;
+
 // Reads a demo from an open stream into *demo, one snapshot per keyboard poll, naming
-// it `name` in the messages; the stream is closed. A poll takes 256 bytes in memory: a
-// reader with a budget (the fuzz target) gives max_polls, and a demo that would grow
-// beyond it is refused as a bad line; the tools read any length (LONG_MAX). Returns 1,
-// or 0 after reporting the first bad line (with its number) on standard error.
+// it `name` in the messages; the stream is closed. A demo that would grow beyond
+// max_polls (the tools give DEMO_MAX_POLLS, the fuzz target less), or beyond the memory
+// there is, is refused at that line. Returns 1, or 0 after reporting the first bad line
+// (with its number) on standard error.
 inline int Demo_Read(FILE* f, const char* name, std::vector<DemoSnapshot>* demo, long max_polls) {
     std::string line;
     int number = 0;
@@ -114,7 +119,14 @@ inline int Demo_Read(FILE* f, const char* name, std::vector<DemoSnapshot>* demo,
             ok = 0;
             break;
         }
-        for (long r = 0; r < repeat; r++) demo->push_back(snap);
+        try {
+            demo->insert(demo->end(), (size_t)repeat, snap);
+        } catch (const std::bad_alloc&) {
+            fprintf(stderr, "%s:%d: the demo grows beyond the memory there is (%zu polls read)\n", name, number,
+                    demo->size());
+            ok = 0;
+            break;
+        }
     }
     fclose(f);
     return ok;
@@ -127,5 +139,5 @@ inline int Demo_Load(const char* path, std::vector<DemoSnapshot>* demo) {
         fprintf(stderr, "tavrelo-replay: can't open demo %s: %s\n", path, strerror(errno));
         return 0;
     }
-    return Demo_Read(f, path, demo, LONG_MAX);
+    return Demo_Read(f, path, demo, DEMO_MAX_POLLS);
 }
