@@ -594,6 +594,21 @@ struct ChangedRuns {
 
 // Compares a source row with its copy of the image shown last and, where they differ,
 // eight pixels at a time, taking the changed runs into the copy as it goes.
+// A window smaller than the picture shows only some of its rows; the copy of the image
+// shown last (which a screenshot writes, and the next compare starts from) takes the
+// others too, rows from to before end, unless the caller knows them unchanged.
+void Keep_Unshown_Rows(const uint16_t* pixels, int pitch, int width, int from, int end, int whole,
+                       const unsigned char* unchanged) {
+    if (!sdl.previous) return;
+    const size_t row_bytes = (size_t)width * sizeof(uint16_t);
+    for (int y = from; y < end; y++) {
+        if (!whole && unchanged && unchanged[y]) continue;
+        const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)y * pitch);
+        uint16_t* previous = sdl.previous + (size_t)y * width;
+        if (previous != src) memcpy(previous, src, row_bytes);
+    }
+}
+
 void Find_Changes(const uint16_t* src, uint16_t* previous, int width, ChangedRuns* runs) {
     runs->count = 0;
     // Most rows of a frame are as they were: the library's compare sees that fastest.
@@ -675,6 +690,7 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
         Uint32* row = (Uint32*)((Uint8*)s->pixels + (size_t)(y + sdl.map_y) * s->pitch) + sdl.map_x;
         int sy = sdl.y_map[y];
         if (sy != last_src) {
+            Keep_Unshown_Rows(pixels, pitch, width, last_src + 1, sy, whole, unchanged);
             const uint16_t* src = (const uint16_t*)((const Uint8*)pixels + (size_t)sy * pitch);
             uint16_t* previous = sdl.previous ? sdl.previous + (size_t)sy * width : nullptr;
             int under_overlay = overlay_rows && sy >= sdl.overlay.y && sy < sdl.overlay.y + SDL_OVERLAY_HEIGHT;
@@ -728,6 +744,7 @@ int Present_To_Window_Surface(const uint16_t* pixels, int pitch, int width, int 
             bands_full = 1;
         }
     }
+    Keep_Unshown_Rows(pixels, pitch, width, last_src + 1, height, whole, unchanged);
     Spread_Done();
     sdl.previous_valid = sdl.previous != nullptr;
     sdl.overlay_shown = overlay;

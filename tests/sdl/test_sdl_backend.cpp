@@ -529,6 +529,52 @@ TEST_F(SdlWindowTest, VolumeNoticeShowsOverThePictureOnlyAndScreenshotsLeaveItOu
     std::filesystem::remove_all(folder_template);
 }
 
+// A window smaller than the picture shows only some of its rows, scaled down; a
+// screenshot is still the whole picture the game presented last, on either way of
+// presenting.
+TEST_F(SdlWindowTest, AScreenshotFromAShrunkenWindowIsTheWholePicture) {
+    char folder_template[] = "/tmp/tavrelo-shots-XXXXXX";
+    ASSERT_NE(mkdtemp(folder_template), nullptr);
+    Platform_Set_Screenshot_Folder(folder_template);
+    notices.clear();
+    Platform_Set_Notice_Hook(Keep_Notice);
+    std::vector<uint16_t> first(1024 * 768, 0x07E0), second(1024 * 768);
+    for (size_t i = 0; i < second.size(); i++) second[i] = (uint16_t)(i / 1024 * 83 + i % 1024);
+    for (const char* mode : {"surface", "texture"}) {
+        SCOPED_TRACE(mode);
+        SDL_setenv("TAVRELO_PRESENT", mode, 1);
+        ASSERT_EQ(Platform_Display_Open(1024, 768, 1), 16);
+        SDL_SetWindowSize(window, 400, 300);
+        Drain();
+        ASSERT_EQ(Platform_Present(first.data(), 2048, 1024, 768, 16), 1);
+        ASSERT_EQ(Platform_Present(second.data(), 2048, 1024, 768, 16), 1);
+        notices.clear();
+        Push_Key(SDL_SCANCODE_F12);
+        Drain();
+        ASSERT_EQ(notices.size(), 1u);
+        const std::string written = "Screenshot written: ";
+        ASSERT_EQ(notices[0].rfind(written, 0), 0u) << notices[0];
+        std::string path = notices[0].substr(written.size());
+        int w = 0, h = 0;
+        std::vector<unsigned char> rgb = Read_Png_Rgb(path, &w, &h);
+        ASSERT_EQ(w, 1024);
+        ASSERT_EQ(h, 768);
+        for (int i = 0; i < 1024 * 768; i++) {
+            int er, eg, eb;
+            Expand_Rgb16(second[i], 16, &er, &eg, &eb);
+            ASSERT_TRUE(rgb[i * 3] == er && rgb[i * 3 + 1] == eg && rgb[i * 3 + 2] == eb)
+                << "pixel " << i % 1024 << ", " << i / 1024 << ": " << (int)rgb[i * 3] << " "
+                << (int)rgb[i * 3 + 1] << " " << (int)rgb[i * 3 + 2] << " for " << er << " " << eg << " " << eb;
+        }
+        remove(path.c_str());
+        Platform_Display_Close();
+        SDL_SetWindowSize(window, 1024, 768);
+        Drain();
+    }
+    unsetenv("TAVRELO_PRESENT");
+    std::filesystem::remove_all(folder_template);
+}
+
 // With integer scaling the picture is the largest whole multiple that fits, centred;
 // a window smaller than the picture still shows all of it, scaled down.
 TEST_F(SdlWindowTest, IntegerScalingKeepsWholeMultiples) {
