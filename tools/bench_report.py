@@ -317,10 +317,14 @@ if native_runs and web_runs:
     lines.append("|---|---|---|")
     lines.append("| native | %.0f | %.0f |" % (n_med, n_p99))
     lines.append("| web | %.0f | %.0f |" % (w_med, w_p99))
-    lines.append("| web / native | %.2f× | %.2f× |" % (w_med / n_med, w_p99 / n_p99))
+    # The runs of the two builds alternate, so each web run has a native one beside it.
+    each = paired([r["median_us"] for r in web_runs], [r["median_us"] for r in native_runs], lambda w, n: w / n)
+    each_p99 = paired([r["p99_us"] for r in web_runs], [r["p99_us"] for r in native_runs], lambda w, n: w / n)
+    lines.append("| web / native | %.2f× (%s) | %.2f× (%s) |"
+                 % (w_med / n_med, spread(each), w_p99 / n_p99, spread(each_p99)))
     lines.append("")
     check("the web build's running frame within 2× of the native one", w_med <= 2.0 * n_med,
-          "%.0f µs against %.0f µs = %.2f×" % (w_med, n_med, w_med / n_med))
+          "%.0f µs against %.0f µs = %.2f× (%s)" % (w_med, n_med, w_med / n_med, spread(each)))
 
 # ---- Idle -------------------------------------------------------------------------------
 if idle:
