@@ -3,10 +3,12 @@
 // backend, with one key snapshot per keyboard poll taken from a demo's text on the
 // virtual clock, or every keyboard poll and clock reading taken from a recording. Writes
 // a JSON Lines trace of the game's state after every frame and, on request, PNG pictures
-// of the presented images; or, with --frame-times, the cost of the running frame.
+// of the presented images or a digest of each (one line per presentation: its number and
+// a 64-bit digest of its size, format and pixels, in hex); or, with --frame-times, the
+// cost of the running frame.
 //
 //   tavrelo-replay DEMO|RECORDING [--trace FILE] [--shots DIR] [--every N]
-//                  [--pixel-format 15|16] [--frame-times]
+//                  [--digests FILE] [--pixel-format 15|16] [--frame-times]
 //
 // Run from the directory that holds VEKmesh/ and VEKsound/. A recording plays in the
 // pixel format it was recorded in. Exit status: the shell's (0 after a normal end), 2
@@ -107,8 +109,38 @@ void Print_Frame_Times() {
 std::string shots_dir;
 int shots_every = 1;
 
-// Writes the image as 8-bit RGB.
+FILE* digests = nullptr;
+
+// A digest of one image: FNV-1a's steps over 64-bit words, from its size and format
+// through every row's pixels. Any pixel changed changes it (short of a collision).
+uint64_t Image_Digest(const uint16_t* pixels, int pitch, int width, int height, int format) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto step = [&h](uint64_t word) { h = (h ^ word) * 0x100000001b3ull; };
+    step((uint64_t)width << 32 | (uint64_t)height);
+    step((uint64_t)format);
+    for (int y = 0; y < height; y++) {
+        const unsigned char* row = (const unsigned char*)pixels + (size_t)y * pitch;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            uint64_t word;
+            memcpy(&word, row + (size_t)x * 2, 8);
+            step(word);
+        }
+        for (; x < width; x++) {
+            uint16_t pixel;
+            memcpy(&pixel, row + (size_t)x * 2, 2);
+            step(pixel);
+        }
+    }
+    return h;
+}
+
+// Writes the image as 8-bit RGB, and its digest.
 void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
+    if (digests) {
+        fprintf(digests, "%d %016llx\n", number,
+                (unsigned long long)Image_Digest(pixels, pitch, width, height, format));
+    }
     if (shots_dir.empty() || (number - 1) % shots_every != 0) return;
     char name[64];
     snprintf(name, sizeof name, "/%06d.png", number);
@@ -123,6 +155,7 @@ void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int for
 int main(int argc, char** argv) {
     const char* demo_path = nullptr;
     const char* trace_path = nullptr;
+    const char* digests_path = nullptr;
     int format = PIXEL_FORMAT_565;
     int frame_times = 0;
     for (int i = 1; i < argc; i++) {
@@ -148,6 +181,8 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "tavrelo-replay: --pixel-format is 15 or 16\n");
                 return 2;
             }
+        } else if (strcmp(a, "--digests") == 0 && i + 1 < argc) {
+            digests_path = argv[++i];
         } else if (strcmp(a, "--frame-times") == 0) {
             frame_times = 1;
         } else if (a[0] != '-' && !demo_path) {
@@ -155,14 +190,14 @@ int main(int argc, char** argv) {
         } else {
             fprintf(stderr,
                     "usage: tavrelo-replay DEMO|RECORDING [--trace FILE] [--shots DIR] [--every N] "
-                    "[--pixel-format 15|16] [--frame-times]\n");
+                    "[--digests FILE] [--pixel-format 15|16] [--frame-times]\n");
             return 2;
         }
     }
     if (!demo_path) {
         fprintf(stderr,
                 "usage: tavrelo-replay DEMO|RECORDING [--trace FILE] [--shots DIR] [--every N] "
-                "[--pixel-format 15|16] [--frame-times]\n");
+                "[--digests FILE] [--pixel-format 15|16] [--frame-times]\n");
         return 2;
     }
     // A recording of live play, or a demo.
@@ -179,6 +214,10 @@ int main(int argc, char** argv) {
     }
     if (!shots_dir.empty() && mkdir(shots_dir.c_str(), 0777) != 0 && errno != EEXIST) {
         fprintf(stderr, "tavrelo-replay: can't make %s: %s\n", shots_dir.c_str(), strerror(errno));
+        return 2;
+    }
+    if (digests_path && !(digests = fopen(digests_path, "w"))) {
+        fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", digests_path, strerror(errno));
         return 2;
     }
     if (trace_path && !Trace_Open(trace_path)) {
@@ -198,6 +237,11 @@ int main(int argc, char** argv) {
     int status = Shell_Run();
     game_stage_hook = nullptr;
     Trace_Close();
+    if (digests && fclose(digests) != 0) {
+        fprintf(stderr, "tavrelo-replay: can't write %s: %s\n", digests_path, strerror(errno));
+        status = 2;
+    }
+    digests = nullptr;
     if (Playback_Problem()[0]) {
         fprintf(stderr, "tavrelo-replay: %s: %s\n", demo_path, Playback_Problem());
         status = 1;
