@@ -63,6 +63,11 @@ tavrelo_web_env() {
         *:/usr/share/nodejs:*) ;;
         *) export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" ;;
     esac
+    # Debian's nodejs comes without npm (it is a package of its own); a node that bundles
+    # npm needs nothing more.
+    if command -v node >/dev/null 2>&1 && ! command -v npm >/dev/null 2>&1; then
+        tavrelo_need_packages npm || return 1
+    fi
     if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
         echo "The web build needs node and npm on PATH" >&2
         return 1
