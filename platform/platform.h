@@ -111,8 +111,9 @@ void Platform_Sleep(uint32_t ms);
 
 // ---- Audio: 8-bit unsigned mono at 11025 samples per second ---------------------
 enum { PLATFORM_AUDIO_RATE = 11025 };
-// Fills count samples; called by the backend whenever the output needs more.
-typedef void (*PlatformAudioMixer)(unsigned char* out, int count);
+// Fills count samples; called by the backend whenever the output needs more. Returns
+// how many sounds began in them (a backend may measure how long a key takes to be heard).
+typedef int (*PlatformAudioMixer)(unsigned char* out, int count);
 // Opens the output. Returns 1 when a device plays the mixer's samples in real time,
 // 0 when there is none (the caller then keeps time itself with Platform_Ticks).
 int Platform_Audio_Open(PlatformAudioMixer mixer);

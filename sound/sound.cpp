@@ -356,6 +356,7 @@ int Sound_Play(int id, int play_flags, int volume, int frequency, int pan) {
     b->playing = 1;
     b->mix_position = 0;
     b->mix_playing = 1;
+    b->unheard = 1;
     Platform_Audio_Unlock();
     return 1;
 }
@@ -414,10 +415,15 @@ int Sound_Close() {
 
 // ---- Mixer -------------------------------------------------------------------------
 
-void Sound_Mix(unsigned char* out, int count) {
+int Sound_Mix(unsigned char* out, int count) {
     // The master volume scales the finished mix on its way out; at full level the
     // output is the mix itself, sample for sample.
     const int gain = Platform_Audio_Gain();
+    int began = 0;
+    for (SoundBuffer& b : sound_buffers) {
+        if (b.unheard && (sound_device.clock_status ? b.mix_playing : b.playing)) began++;
+        b.unheard = 0;
+    }
     while (count > 0) {
         int n = count < MIX_CHUNK ? count : MIX_CHUNK;
         memset(mix_acc, 0, (size_t)n * sizeof mix_acc[0]);
@@ -458,4 +464,5 @@ void Sound_Mix(unsigned char* out, int count) {
         }
         count -= n;
     }
+    return began;
 }

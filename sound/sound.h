@@ -41,6 +41,7 @@ struct SoundBuffer {
     // device plays on from here while position and playing follow the clock.
     int mix_position;
     int mix_playing;
+    int unheard;      // 1 from a play until the mixer first takes its samples
 };
 
 extern SoundBuffer sound_buffers[SOUND_SLOT_COUNT];   // the pool behind SoundSlot.buffer, by slot
@@ -101,8 +102,9 @@ int Sound_Close();
 
 // The mixer: fills count samples from every playing voice (unsigned 8-bit around 128,
 // summed and clamped, then scaled by the platform's output level) and moves the voices
-// on. The platform's audio thread calls it while it holds Platform_Audio_Lock.
-void Sound_Mix(unsigned char* out, int count);
+// on. The platform's audio thread calls it while it holds Platform_Audio_Lock. Returns
+// how many voices began in these samples (played since the mixer last ran).
+int Sound_Mix(unsigned char* out, int count);
 
 // Tools that record a run (the replay tool) watch every Sound_Play and Sound_Stop call
 // the game makes, whatever the slot. Null: nobody watches.

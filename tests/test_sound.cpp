@@ -176,10 +176,15 @@ TEST_F(SoundTest, SamplesAreCopiedUnchanged) {
     ASSERT_EQ(id, 0);
     ASSERT_EQ(Sound_Play(id, SOUND_PLAY_ONCE, 0, 0, 0), 1);
     unsigned char out[300];
-    Sound_Mix(out, 300);
+    EXPECT_EQ(Sound_Mix(out, 300), 1) << "the sound began in these samples";
     for (int i = 0; i < 256; i++) ASSERT_EQ(out[i], i) << "sample " << i;
     for (int i = 256; i < 300; i++) ASSERT_EQ(out[i], 128) << "silence after the end, " << i;
     EXPECT_EQ(Sound_Status(id), 0);
+    EXPECT_EQ(Sound_Mix(out, 300), 0) << "nothing began since";
+    // Played and stopped before the mixer ran: it never began.
+    ASSERT_EQ(Sound_Play(id, SOUND_PLAY_ONCE, 0, 0, 0), 1);
+    ASSERT_EQ(Sound_Stop(id), 1);
+    EXPECT_EQ(Sound_Mix(out, 300), 0);
 }
 
 TEST_F(SoundTest, AbsurdDeclaredSizeIsRefusedWithoutTakingTheSlot) {

@@ -39,6 +39,9 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -74,7 +77,17 @@ struct AudioStats {
     Uint64 start_gap;          // from the first callback to the second, in counter units
     Uint64 longest_gap;        // between two callbacks after that
     Uint64 longest_gap_end;    // the counter at the callback that ended it
+    // Key to mixed sound: from the game's event pump taking a key of the number row going
+    // down (the event's time) to the callback whose block first holds a sound begun
+    // after it, in ms. A press waits up to one frame for the pump before that.
+    enum { LATENCY_CAPACITY = 4096 };
+    Uint32 latency_ms[LATENCY_CAPACITY];
+    int latencies;
 };
+
+// The time of the latest number-row key press not yet heard, plus one (0: none); set by
+// the game thread's event pump, taken by the audio callback.
+SDL_atomic_t sound_key_down;
 
 struct SdlState {
     int video_started;
@@ -214,6 +227,10 @@ void Handle_Event(const SDL_Event& e) {
             break;
         }
         if (e.key.repeat) break;
+        // The keys that play a sound each, for the audio measurement.
+        if ((key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_0) || key == SDL_SCANCODE_MINUS) {
+            SDL_AtomicSet(&sound_key_down, (int)(e.key.timestamp & 0x3fffffff) + 1);
+        }
         if ((e.key.keysym.mod & KMOD_ALT) && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
             sdl.alt_enter_latch = 1;
             Switch_Window_Mode();
@@ -272,10 +289,17 @@ void Audio_Callback(void*, Uint8* stream, int len) {
     st->last_start = now;
     st->callbacks++;
     st->samples += (Uint64)len;
+    int began = 0;
     if (sdl.mixer) {
-        sdl.mixer(stream, len);
+        began = sdl.mixer(stream, len);
     } else {
         memset(stream, 128, (size_t)len);
+    }
+    if (began > 0) {
+        int pressed = SDL_AtomicSet(&sound_key_down, 0);
+        if (pressed && st->latencies < AudioStats::LATENCY_CAPACITY) {
+            st->latency_ms[st->latencies++] = SDL_GetTicks() - (Uint32)(pressed - 1);
+        }
     }
 }
 
@@ -1064,6 +1088,7 @@ int Platform_Audio_Open(PlatformAudioMixer mixer) {
     want.callback = Audio_Callback;
     sdl.mixer = mixer;
     SDL_zero(sdl.audio_stats);
+    SDL_AtomicSet(&sound_key_down, 0);
     sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (!sdl.audio) {
         sdl.mixer = nullptr;
@@ -1087,13 +1112,14 @@ void Platform_Audio_Unlock() {
 namespace {
 
 // TAVRELO_AUDIO_STATS=FILE: the device's blocks and underruns go to FILE (appended, one
-// line) when it closes, for measuring a long run; nothing is written without it.
+// line, and one more on how long the number keys took to be mixed) when it closes, for
+// measuring a long run; nothing is written without it.
 void Write_Audio_Stats() {
     const char* path = SDL_getenv("TAVRELO_AUDIO_STATS");
     if (!path || !path[0]) return;
     FILE* f = fopen(path, "a");
     if (!f) return;
-    const AudioStats& st = sdl.audio_stats;
+    AudioStats& st = sdl.audio_stats;
     const char* driver = SDL_GetCurrentAudioDriver();
     const double frequency = (double)SDL_GetPerformanceFrequency();
     fprintf(f,
@@ -1104,6 +1130,16 @@ void Write_Audio_Stats() {
             (double)st.samples / PLATFORM_AUDIO_RATE, (unsigned long long)st.underruns,
             (double)st.longest_gap * 1000.0 / frequency,
             (double)(st.longest_gap_end - st.first_start) / frequency, (double)st.start_gap * 1000.0 / frequency);
+    if (st.latencies > 0) {
+        Uint32* v = st.latency_ms;
+        const int n = st.latencies;
+        std::sort(v, v + n);
+        fprintf(f,
+                "number key seen to mixed sound: %d presses heard, median %u ms, 95th percentile %u ms, "
+                "shortest %u ms, longest %u ms (a press waits up to a frame to be seen)\n",
+                n, (unsigned)v[n / 2], (unsigned)v[(n * 95) / 100 < n ? (n * 95) / 100 : n - 1], (unsigned)v[0],
+                (unsigned)v[n - 1]);
+    }
     fclose(f);
 }
 

@@ -723,10 +723,11 @@ TEST(SdlCloseRequest, RequestedQuitReachesTheLoop) {
 
 int mixed_samples;
 int last_block;
-void Counting_Mixer(unsigned char* out, int count) {
+int Counting_Mixer(unsigned char* out, int count) {
     memset(out, 128, (size_t)count);
     mixed_samples += count;
     last_block = count;
+    return 0;
 }
 
 TEST(SdlAudio, DevicePullsTheMixerInRealTime) {
