@@ -7,14 +7,14 @@
 #
 #   install_test.sh CMAKE BUILD_DIR
 #
-# Exits 77 (skipped) when Xvfb, ImageMagick, desktop-file-validate or appstreamcli is
-# missing.
+# Exits 77 (skipped) when Xvfb, ImageMagick, desktop-file-validate, appstreamcli,
+# xdotool, xprop or python3 is missing.
 set -u
 cmake=$1
 build=$(cd "$2" && pwd)
 
 . "$(dirname "$0")/script_support.sh"
-need_tools Xvfb import convert desktop-file-validate appstreamcli
+need_tools Xvfb import convert identify desktop-file-validate appstreamcli xdotool xprop python3
 
 work=$(mktemp -d /tmp/tavrelo_install_XXXXXX)
 xvfb_pid=
