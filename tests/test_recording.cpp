@@ -114,10 +114,10 @@ TEST_F(Recordings, APlaybackEndingInTheRunningGameEndsTheGame) {
     // Cut after the 50th poll: the ship is driving then.
     std::string text = Read_Whole_File(recording);
     size_t cut = 0;
-    for (int polls = 0; polls < 50; cut++) {
+    for (int polls = 0; polls < 50; polls++) {
         cut = text.find("\nk", cut);
         ASSERT_NE(cut, std::string::npos);
-        polls++;
+        cut++;
     }
     cut = text.find('\n', cut) + 1;
     std::string cut_name = (dir / "cut.rec").string(), trace = (dir / "cut.trace").string();

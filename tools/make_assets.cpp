@@ -437,7 +437,6 @@ FILE* Open_Output(const char* dir, const char* sub, const char* file, const char
     return out;
 }
 
-// PLG: engine frame, vertex = engine position / scale; one RGB descriptor per face.
 // The file's name in its folder: the game's path without "VEKmesh/".
 const char* Mesh_File_Name(const MeshFile& f)
 {
@@ -445,6 +444,7 @@ const char* Mesh_File_Name(const MeshFile& f)
     return slash ? slash + 1 : f.path;
 }
 
+// PLG: engine frame, vertex = engine position / scale; one RGB descriptor per face.
 void Write_Plg(const GenMesh* mesh, const char* dir, const MeshFile& mesh_file, const char* about)
 {
     const char* file = Mesh_File_Name(mesh_file);

@@ -135,8 +135,8 @@ uint64_t Image_Digest(const uint16_t* pixels, int pitch, int width, int height, 
     return h;
 }
 
-// Writes the image as 8-bit RGB, and its digest.
-void Write_Png(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
+// Each presented image: its digest, and (every N-th) the image as 8-bit RGB.
+void Keep_Picture(const uint16_t* pixels, int pitch, int width, int height, int format, int number) {
     if (digests) {
         fprintf(digests, "%d %016llx\n", number,
                 (unsigned long long)Image_Digest(pixels, pitch, width, height, format));
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     Headless_Reset();
     Headless_Set_Pixel_Format(format);
     if (!recording) Headless_Set_Key_Source(Demo_Source);
-    Headless_Set_Present_Hook(Write_Png);
+    Headless_Set_Present_Hook(Keep_Picture);
     Shell_Set_Hooks(After_Init, After_Frame);
     if (frame_times) {
         frame_us.reserve(1 << 16);   // no allocation inside the frames timed

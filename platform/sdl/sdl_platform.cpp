@@ -616,8 +616,6 @@ struct ChangedRuns {
     int first[PRESENT_MAX_RUNS], end[PRESENT_MAX_RUNS];
 };
 
-// Compares a source row with its copy of the image shown last and, where they differ,
-// eight pixels at a time, taking the changed runs into the copy as it goes.
 // A window smaller than the picture shows only some of its rows; the copy of the image
 // shown last (which a screenshot writes, and the next compare starts from) takes the
 // others too, rows from to before end, unless the caller knows them unchanged.
@@ -633,6 +631,8 @@ void Keep_Unshown_Rows(const uint16_t* pixels, int pitch, int width, int from, i
     }
 }
 
+// Compares a source row with its copy of the image shown last and, where they differ,
+// eight pixels at a time, taking the changed runs into the copy as it goes.
 void Find_Changes(const uint16_t* src, uint16_t* previous, int width, ChangedRuns* runs) {
     runs->count = 0;
     // Most rows of a frame are as they were: the library's compare sees that fastest.
@@ -1137,8 +1137,7 @@ void Write_Audio_Stats() {
         fprintf(f,
                 "number key seen to mixed sound: %d presses heard, median %u ms, 95th percentile %u ms, "
                 "shortest %u ms, longest %u ms (a press waits up to a frame to be seen)\n",
-                n, (unsigned)v[n / 2], (unsigned)v[(n * 95) / 100 < n ? (n * 95) / 100 : n - 1], (unsigned)v[0],
-                (unsigned)v[n - 1]);
+                n, (unsigned)v[n / 2], (unsigned)v[n * 95 / 100], (unsigned)v[0], (unsigned)v[n - 1]);
     }
     fclose(f);
 }
